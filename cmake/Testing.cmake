@@ -1,0 +1,31 @@
+include(GoogleTest)
+enable_testing()
+
+# Prefix for tests that start a built program themselves (CLI tests): empty on
+# the host, the emulator command in the cross build.
+if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " MARLUNE_TEST_LAUNCHER)
+else()
+  set(MARLUNE_TEST_LAUNCHER "")
+endif()
+
+# marlune_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# One GoogleTest executable registered with CTest.  On the host each test case
+# is its own CTest entry; in the cross build the whole executable runs once
+# under the emulator.
+function(marlune_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    MARLUNE_TEST_LAUNCHER="${MARLUNE_TEST_LAUNCHER}"
+    MARLUNE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 900)
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300)
+  endif()
+endfunction()

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The whole test suite: host tests, sanitizer tests, ThreadSanitizer link
+# tests, the ARM cross build with the converter suite under qemu-arm, and
+# bounded fuzzing runs.  Installs its own packages first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+total_passed=0
+total_failed=0
+
+run_ctest() {   # run_ctest <config> [ctest args...]
+  local config=$1; shift
+  local log
+  log=$(mktemp)
+  echo "=== ctest ($config) $*"
+  set +e
+  ctest --test-dir "build/$config" --output-on-failure -j2 "$@" 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  set -e
+  local line
+  line=$(grep -E "tests passed, [0-9]+ tests failed out of [0-9]+" "$log" | tail -1 || true)
+  if [[ -n "$line" ]]; then
+    local failed out_of
+    failed=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    out_of=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")
+    total_passed=$((total_passed + out_of - failed))
+    total_failed=$((total_failed + failed))
+  elif [[ $rc -ne 0 ]]; then
+    total_failed=$((total_failed + 1))
+  fi
+  rm -f "$log"
+  return $rc
+}
+
+status=0
+
+echo "=== build (host)"
+scripts/build.sh host
+run_ctest host || status=1
+
+echo "=== build (asan)"
+scripts/build.sh asan
+run_ctest asan || status=1
+
+echo "=== build (tsan)"
+scripts/build.sh tsan
+run_ctest tsan -L tsan --no-tests=ignore || status=1
+
+echo "=== build (arm)"
+scripts/build.sh arm
+run_ctest arm -L convert || status=1
+
+echo "=== fuzz (${FUZZ_SECONDS}s per target)"
+scripts/build.sh fuzz
+if ! scripts/fuzz.sh "$FUZZ_SECONDS"; then
+  status=1
+  total_failed=$((total_failed + 1))
+fi
+
+echo
+echo "suite: ${total_passed} passed, ${total_failed} failed"
+exit $status
