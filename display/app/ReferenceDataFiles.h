@@ -1,0 +1,14 @@
+#pragma once
+
+// Readers of the three data files whose paths the service sends.  Each takes
+// the whole status line (field 1 is the path), replaces its list in
+// liveState under stateLock and returns 0, or prints its message and returns
+// -1 with liveState untouched when the file cannot be opened.
+
+constexpr int kMountPointsRead = 200;
+constexpr int kUhfCompatibilitiesRead = 20;
+constexpr int kUhfChannelsRead = 20;
+
+int DataFile_ReadMountPoints(const char* line);
+int DataFile_ReadUhfCompatibilities(const char* line);
+int DataFile_ReadUhfChannels(const char* line);

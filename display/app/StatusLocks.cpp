@@ -1,0 +1,3 @@
+#include "StatusLocks.h"
+
+std::mutex stateLock;
