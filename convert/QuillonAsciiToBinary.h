@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "QuillonConversionResult.h"
 
@@ -20,3 +21,7 @@ int QuillonShortHeaderAsciiToBinary(const char* text, uint8_t* header, uint32_t*
 // sets to 0 before each message; nothing is written at or past outputSize.
 // The converter passes QUILLON_BUFFER_SIZE (16384) as outputSize.
 int QuillonAsciiToBinary(const char* text, uint8_t* output, int outputSize, uint32_t* errors);
+
+// Where the field error line ("error converting field: ...") goes; standard
+// error unless changed, nowhere when null.
+void QuillonSetDiagnosticStream(FILE* stream);

@@ -6,9 +6,10 @@
 #include "QuillonConversionResult.h"
 
 // Header text of a long frame: leading text ("#" plus name plus "A"), ",", the
-// header fields and ";". snprintf convention: writes at most outputSize bytes
-// including the 0 and returns the length of the whole text. An unknown time
-// status prints "?%d?" and adds one to *errors. frame must hold 28 bytes.
+// header fields and ";", 0-terminated. Returns the characters written, or -1
+// when the text does not fit in outputSize bytes (the output then holds the
+// part that fit). An unknown time status prints "?%d?" and adds one to
+// *errors. frame must hold 28 bytes.
 int QuillonHeaderBinaryToAscii(const uint8_t* frame, const char* leading, char* output,
                                int outputSize, uint32_t* errors);
 

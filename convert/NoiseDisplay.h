@@ -1,0 +1,9 @@
+// Shows bytes that did not become messages (-x).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// Level 1: "<0x%02x,%c>" with the character, or '?' outside 32-125;
+// level 2: the raw byte; other levels: nothing.
+void noise_print(FILE* out, int level, uint8_t byte);

@@ -1,0 +1,342 @@
+#include "QuillonBinaryToAscii.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "QuillonChecksum.h"
+#include "QuillonFrame.h"
+#include "QuillonMessages.h"
+#include "QuillonTextWriter.h"
+#include "StringEnums.h"
+#include "cBscTo.h"
+
+namespace {
+
+constexpr int kTrailerRoom = 12; // "*xxxxxxxx\r\n" and the 0
+
+// Longest leading text: "#", the longest message name, "A" and the 0.
+constexpr int kLeadingMax = 40;
+
+void WriteEnum(QuillonTextWriter& w, const StringEnum* table, int32_t value, uint32_t* errors) {
+    if (w.cut || w.Room() < 1) {
+        w.cut = true;
+        return;
+    }
+    w.Commit(enumToString(table, value, w.out + w.pos, static_cast<size_t>(w.Room()), errors));
+}
+
+void WriteLongHeader(QuillonTextWriter& w, const uint8_t* frame, const char* leading,
+                     uint32_t* errors) {
+    w.Append(leading);
+    w.Put(',');
+    if (!w.cut && w.Room() > 0)
+        w.Commit(SerialPortIdToString(frame[QH_PORT], w.out + w.pos, static_cast<size_t>(w.Room())));
+    w.Put(',');
+    w.Integer("%u", bytesToUshort(frame + QH_SEQUENCE));
+    w.Put(',');
+    w.Double("%0.1f", frame[QH_IDLE_TIME] / 2.0);
+    w.Put(',');
+    WriteEnum(w, TimeStatArray, frame[QH_TIME_STATUS], errors);
+    w.Put(',');
+    w.Integer("%u", bytesToUshort(frame + QH_WEEK));
+    w.Put(',');
+    w.Double("%0.3f", bytesToUlong(frame + QH_MILLISECONDS) / 1000.0);
+    w.Put(',');
+    w.Integer("%08x", bytesToUlong(frame + QH_RECEIVER_STATUS));
+    w.Put(',');
+    w.Integer("%04x", bytesToUshort(frame + QH_RESERVED));
+    w.Put(',');
+    w.Integer("%u", bytesToUshort(frame + QH_SW_VERSION));
+    w.Put(';');
+}
+
+void WriteShortHeader(QuillonTextWriter& w, const uint8_t* frame, const char* leading) {
+    w.Append(leading);
+    w.Put(',');
+    w.Integer("%u", bytesToUshort(frame + QSH_WEEK));
+    w.Put(',');
+    w.Double("%0.3f", bytesToUlong(frame + QSH_MILLISECONDS) / 1000.0);
+    w.Put(';');
+}
+
+void WriteQuoted(QuillonTextWriter& w, const uint8_t* chars, int maxChars) {
+    int n = 0;
+    while (n < maxChars && chars[n] != 0) ++n;
+    w.Put('"');
+    w.Append(reinterpret_cast<const char*>(chars), static_cast<size_t>(n));
+    w.Put('"');
+}
+
+void WriteHexBytes(QuillonTextWriter& w, const uint8_t* bytes, int count) {
+    static const char kHex[] = "0123456789abcdef";
+    for (int i = 0; i < count; ++i) {
+        const char pair[2] = {kHex[bytes[i] >> 4], kHex[bytes[i] & 0xF]};
+        w.Append(pair, 2);
+    }
+}
+
+void WriteEscapedChar(QuillonTextWriter& w, uint8_t c) {
+    if (c == '\\') {
+        w.Append("\\\\", 2);
+    } else if (c >= 32 && c <= 126) {
+        w.Put(static_cast<char>(c));
+    } else {
+        static const char kHex[] = "0123456789abcdef";
+        const char escaped[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+        w.Append(escaped, 4);
+    }
+}
+
+double LoadDouble(const uint8_t* bytes) {
+    const uint64_t bits =
+        static_cast<uint64_t>(bytesToUlong(bytes)) | static_cast<uint64_t>(bytesToUlong(bytes + 4)) << 32;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+float LoadFloat(const uint8_t* bytes) {
+    const uint32_t bits = bytesToUlong(bytes);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Body bytes a field reads. Variable strings are sized where they are read.
+int FixedReadSize(const FieldDescriptor& field) {
+    switch (field.type) {
+    case QF_HEX30:
+        return field.size < 30 ? 30 : field.size;
+    case QF_VARSTRING16:
+    case QF_VARSTRING80:
+    case QF_ARRAY_END:
+        return 0;
+    default:
+        return field.size < 0 ? 0 : field.size;
+    }
+}
+
+// Result of writing one field.
+struct FieldStep {
+    bool malformed; // the field reaches past the body
+    int advance;    // body bytes consumed
+};
+
+FieldStep WriteField(QuillonTextWriter& w, const FieldDescriptor& field, const uint8_t* at,
+                     int available, uint32_t* errors) {
+    const int need = FixedReadSize(field);
+    if (need > available) return {true, 0};
+    switch (field.type) {
+    case QF_UCHAR:
+    case QF_CHAR:
+    case QF_HEXBYTE:
+        if (field.type == QF_HEXBYTE) WriteHexBytes(w, at, 1);
+        else w.Integer(field.format, at[0]);
+        return {false, field.size};
+    case QF_SHORT:
+        w.Integer(field.format, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(bytesToUshort(at)))));
+        return {false, field.size};
+    case QF_USHORT:
+        w.Integer(field.format, bytesToUshort(at));
+        return {false, field.size};
+    case QF_LONG:
+        w.Integer("%ld", bytesToUlong(at));
+        return {false, field.size};
+    case QF_INT:
+    case QF_ULONG:
+    case QF_ARRAY_COUNT:
+        w.Integer(field.format, bytesToUlong(at));
+        return {false, field.size};
+    case QF_FLOAT:
+        w.Double(field.format, LoadFloat(at));
+        return {false, field.size};
+    case QF_DOUBLE:
+        w.Double(field.format, LoadDouble(at));
+        return {false, field.size};
+    case QF_MILLISECONDS:
+        w.Double(field.format, bytesToUlong(at) / 1000.0);
+        return {false, field.size};
+    case QF_RESERVED:
+        return {false, field.size};
+    case QF_CHARACTER:
+        w.Put(static_cast<char>(at[0]));
+        return {false, field.size};
+    case QF_STRING4:
+        WriteQuoted(w, at, 4);
+        return {false, field.size};
+    case QF_STRING8:
+        WriteQuoted(w, at, 5);
+        return {false, field.size};
+    case QF_STRING12:
+        WriteQuoted(w, at, 12);
+        return {false, field.size};
+    case QF_STRING16:
+        WriteQuoted(w, at, 16);
+        return {false, field.size};
+    case QF_VARSTRING16:
+    case QF_VARSTRING80: {
+        const int maxChars = field.type == QF_VARSTRING16 ? 16 : 80;
+        const int scan = maxChars < available ? maxChars : available;
+        int length = 0;
+        while (length < scan && at[length] != 0) ++length;
+        int advance = (length + 4) / 4 * 4;
+        if (advance > maxChars) advance = maxChars;
+        if (advance > available) return {true, 0};
+        WriteQuoted(w, at, length);
+        return {false, advance};
+    }
+    case QF_HEX:
+        if (field.size == 1) w.Integer(field.format, at[0]);
+        else if (field.size == 2) w.Integer(field.format, bytesToUshort(at));
+        else if (field.size == 4) w.Integer(field.format, bytesToUlong(at));
+        else WriteHexBytes(w, at, field.size);
+        return {false, field.size};
+    case QF_HEX24:
+        WriteHexBytes(w, at, 24);
+        return {false, field.size};
+    case QF_HEX30:
+        WriteHexBytes(w, at, 30);
+        return {false, need};
+    case QF_ESCCHAR:
+        WriteEscapedChar(w, at[0]);
+        return {false, field.size};
+    case QF_MESSAGE_NAME:
+        WriteEnum(w, MessageNameArray, bytesToUshort(at), errors);
+        w.Put('A');
+        return {false, field.size};
+    default:
+        break;
+    }
+    const StringEnum* table = StringEnumForFieldType(field.type);
+    if (table != nullptr) {
+        WriteEnum(w, table, static_cast<int32_t>(bytesToUlong(at)), errors);
+        return {false, field.size};
+    }
+    ++*errors;
+    char text[40];
+    const int n = std::snprintf(text, sizeof text, "!!!UNKNOWN TYPE %d!!!", static_cast<int>(field.type));
+    w.Append(text, static_cast<size_t>(n));
+    return {false, need};
+}
+
+bool TakesNoComma(int32_t type) {
+    return type == QF_RESERVED || type == QF_HEXBYTE || type == QF_ESCCHAR;
+}
+
+int Malformed(char* output, int outputSize, uint32_t* errors) {
+    ++*errors;
+    if (outputSize > 0) output[0] = '\0';
+    return QUILLON_FRAME_MALFORMED;
+}
+
+} // namespace
+
+int QuillonHeaderBinaryToAscii(const uint8_t* frame, const char* leading, char* output,
+                               int outputSize, uint32_t* errors) {
+    QuillonTextWriter w(output, outputSize);
+    WriteLongHeader(w, frame, leading, errors);
+    return w.cut ? -1 : w.pos;
+}
+
+int QuillonShortHeaderBinaryToAscii(const uint8_t* frame, const char* leading, char* output,
+                                    int outputSize, uint32_t* errors) {
+    (void)errors; // the short header has no name fields
+    QuillonTextWriter w(output, outputSize);
+    WriteShortHeader(w, frame, leading);
+    return w.cut ? -1 : w.pos;
+}
+
+int QuillonBinaryToAscii(const uint8_t* frame, int frameLength, char* output, int outputSize,
+                         uint32_t* errors) {
+    if (frameLength < 3) return Malformed(output, outputSize, errors);
+    const bool shortForm = frame[QH_SYNC3] == QUILLON_SYNC_SHORT;
+    const int fixedHeader = shortForm ? QUILLON_SHORT_HEADER_SIZE : QUILLON_LONG_HEADER_SIZE;
+    if (frameLength < fixedHeader + QUILLON_CRC_SIZE) return Malformed(output, outputSize, errors);
+    const int headerLength = shortForm ? QUILLON_SHORT_HEADER_SIZE : frame[QH_HEADER_LENGTH];
+    const int bodyLength =
+        shortForm ? frame[QSH_MESSAGE_LENGTH] : bytesToUshort(frame + QH_MESSAGE_LENGTH);
+
+    const int32_t id = bytesToUshort(frame + QH_MESSAGE_ID);
+    const FieldDescriptor* fields = QuillonFindMessageLayout(id);
+    if (fields == nullptr) {
+        if (outputSize > 0) output[0] = '\0';
+        return QUILLON_UNKNOWN_MESSAGE;
+    }
+    // The header fields sit at fixed offsets, so a shorter declared header
+    // would overlap the body; the frame must also hold what it announces.
+    if (headerLength < fixedHeader || headerLength + bodyLength + QUILLON_CRC_SIZE > frameLength)
+        return Malformed(output, outputSize, errors);
+
+    char leading[kLeadingMax];
+    leading[0] = shortForm ? '%' : '#';
+    uint32_t nameErrors = 0;
+    const int nameLength = MessageTypeToString(id, leading + 1, sizeof leading - 2, &nameErrors);
+    if (nameLength < 0 || nameLength > kLeadingMax - 3) return Malformed(output, outputSize, errors);
+    leading[1 + nameLength] = 'A';
+    leading[2 + nameLength] = '\0';
+
+    QuillonTextWriter w(output, outputSize);
+    if (shortForm) WriteShortHeader(w, frame, leading);
+    else WriteLongHeader(w, frame, leading, errors);
+    if (w.cut || w.pos >= outputSize) {
+        ++*errors;
+        return QUILLON_NO_ROOM_HEADER;
+    }
+
+    const int bodyEnd = headerLength + bodyLength;
+    int at = headerLength;
+    uint32_t count = 0;
+    uint32_t completed = 0;
+    int groupStart = -1;
+    int repetitionStart = at;
+    int index = 0;
+
+    while (fields[index].type != QF_END) {
+        const FieldDescriptor& field = fields[index];
+        int next = index + 1;
+        bool comma = !TakesNoComma(field.type);
+        bool countIsZero = false;
+
+        if (field.type == QF_ARRAY_END) {
+            ++completed;
+            if (groupStart >= 0 && completed < count) {
+                // A repetition that consumed nothing would repeat forever.
+                if (at == repetitionStart) return Malformed(output, outputSize, errors);
+                repetitionStart = at;
+                next = groupStart + 1;
+                comma = false;
+            }
+        } else {
+            const FieldStep step = WriteField(w, field, frame + at, bodyEnd - at, errors);
+            if (step.malformed) return Malformed(output, outputSize, errors);
+            at += step.advance;
+            if (field.type == QF_ARRAY_COUNT) {
+                count = bytesToUlong(frame + at - step.advance);
+                completed = 0;
+                groupStart = index;
+                repetitionStart = at;
+                countIsZero = count == 0;
+            }
+        }
+        if (w.cut) {
+            if (outputSize > 0) output[w.pos < outputSize ? w.pos : outputSize - 1] = '\0';
+            return QUILLON_BODY_OVERFLOW;
+        }
+        if (fields[next].type == QF_END || countIsZero) break;
+        if (comma) w.Put(',');
+        index = next;
+    }
+
+    if (w.pos > 0 && w.out[w.pos - 1] == ',') w.out[--w.pos] = '\0';
+    if (w.Room() < kTrailerRoom) {
+        w.out[w.pos] = '\0';
+        ++*errors;
+        return QUILLON_NO_ROOM;
+    }
+    const int star = w.pos;
+    w.Append("*xxxxxxxx\r\n", 11);
+    uint32_t crc = QuillonChecksumUpdate(0, output + 1, static_cast<size_t>(star - 1));
+    static const char kHex[] = "0123456789abcdef";
+    for (int i = 8; i >= 1; --i, crc >>= 4) output[star + i] = kHex[crc & 0xF];
+    return w.pos;
+}

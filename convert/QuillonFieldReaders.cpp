@@ -1,0 +1,166 @@
+#include "QuillonFieldReaders.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Sign and magnitude of a decimal as strtol/strtoul read it; the magnitude
+// saturates at 2^32 so the 32-bit limits can be applied afterwards.
+struct DecimalText {
+    bool negative;
+    uint64_t magnitude;
+};
+
+DecimalText ReadDecimal(const char* p) {
+    while (IsSpace(*p)) ++p;
+    DecimalText result{false, 0};
+    if (*p == '+' || *p == '-') {
+        result.negative = *p == '-';
+        ++p;
+    }
+    for (; IsDigit(*p); ++p) {
+        result.magnitude = result.magnitude * 10 + static_cast<uint64_t>(*p - '0');
+        if (result.magnitude > 0x100000000ull) result.magnitude = 0x100000000ull;
+    }
+    return result;
+}
+
+} // namespace
+
+void QuillonSkipSeparator(const char** position, char separator, uint32_t* errors) {
+    const char* next = separator == '\0' ? nullptr : std::strchr(*position, separator);
+    if (next == nullptr) {
+        ++*errors;
+        return;
+    }
+    *position = next + 1;
+}
+
+int32_t StringDecimalToLong(const char** position, char separator, uint32_t* errors) {
+    const DecimalText d = ReadDecimal(*position);
+    int32_t value;
+    if (d.negative)
+        value = d.magnitude >= 0x80000000ull ? INT32_MIN : -static_cast<int32_t>(d.magnitude);
+    else
+        value = d.magnitude >= 0x7FFFFFFFull ? INT32_MAX : static_cast<int32_t>(d.magnitude);
+    QuillonSkipSeparator(position, separator, errors);
+    return value;
+}
+
+uint32_t StringDecimalToULong(const char** position, char separator, uint32_t* errors) {
+    const DecimalText d = ReadDecimal(*position);
+    uint32_t value;
+    if (d.magnitude > 0xFFFFFFFFull)
+        value = UINT32_MAX;
+    else
+        value = d.negative ? 0u - static_cast<uint32_t>(d.magnitude) : static_cast<uint32_t>(d.magnitude);
+    QuillonSkipSeparator(position, separator, errors);
+    return value;
+}
+
+uint32_t StringHexToUlong(const char** position, char separator, uint32_t* errors) {
+    uint32_t value = 0;
+    for (const char* p = *position;; ++p) {
+        int digit;
+        if (IsDigit(*p)) digit = *p - '0';
+        else if (*p >= 'a' && *p <= 'f') digit = *p - 'a' + 10;
+        else if (*p >= 'A' && *p <= 'F') digit = *p - 'A' + 10;
+        else break;
+        value = value << 4 | static_cast<uint32_t>(digit);
+    }
+    QuillonSkipSeparator(position, separator, errors);
+    return value;
+}
+
+double StringToDouble(const char** position, char separator, uint32_t* errors) {
+    const char* p = *position;
+    double value = 0.0;
+    // std::from_chars rounds exactly as strtod does and is several times
+    // faster; it does not take leading blanks, "+", hexadecimal or a locale,
+    // which are left to strtod.
+    bool done = false;
+    if (IsDigit(*p) || *p == '-' || *p == '.') {
+        const char* end = p;
+        while (IsDigit(*end) || *end == '.' || *end == '-' || *end == '+' || *end == 'e' ||
+               *end == 'E')
+            ++end;
+        const std::from_chars_result r = std::from_chars(p, end, value, std::chars_format::general);
+        // "0x..." stops before the x here but is a hexadecimal number to strtod.
+        done = r.ec == std::errc() && *r.ptr != 'x' && *r.ptr != 'X';
+    }
+    if (!done) value = std::strtod(p, nullptr);
+    QuillonSkipSeparator(position, separator, errors);
+    return value;
+}
+
+int copyString(const char** position, char separator, uint32_t* errors, int length,
+               uint8_t* output) {
+    const int limit = length < 0 ? -length : length;
+    const char* p = *position;
+    bool quoted = false;
+    int copied = 0;
+    while (copied < limit && *p != '\0') {
+        if (*p == '"') {
+            quoted = !quoted;
+            ++p;
+            continue;
+        }
+        if (*p == separator && !quoted) break;
+        output[copied++] = static_cast<uint8_t>(*p++);
+    }
+    int written;
+    if (length >= 0) {
+        std::memset(output + copied, 0, static_cast<size_t>(limit - copied));
+        written = limit;
+    } else {
+        written = (copied + 1 + 3) / 4 * 4;
+        std::memset(output + copied, 0, static_cast<size_t>(written - copied));
+    }
+    *position = p;
+    QuillonSkipSeparator(position, separator, errors);
+    return written;
+}
+
+uint8_t ahexToByte(const char** position, uint32_t* errors) {
+    unsigned value = 0;
+    for (int i = 0; i < 2; ++i) {
+        const char c = **position;
+        if (static_cast<unsigned char>(c) < '0') {
+            ++*errors;
+            break;
+        }
+        const unsigned char upper = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        const unsigned digit = upper > '9' ? upper - 55u : upper - '0';
+        value = value * 16 + digit;
+        ++*position;
+    }
+    return static_cast<uint8_t>(value);
+}
+
+uint8_t escPrintCharToByte(const char** position, uint32_t* errors) {
+    const char* p = *position;
+    if (*p == '\0') {
+        ++*errors;
+        return 0;
+    }
+    if (*p != '\\') {
+        *position = p + 1;
+        return static_cast<uint8_t>(*p);
+    }
+    if (p[1] == 'x' || p[1] == 'X') {
+        *position = p + 2;
+        return ahexToByte(position, errors);
+    }
+    if (p[1] == '\0') {
+        ++*errors;
+        *position = p + 1;
+        return static_cast<uint8_t>('\\');
+    }
+    *position = p + 2;
+    return static_cast<uint8_t>(p[1]);
+}

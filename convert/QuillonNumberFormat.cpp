@@ -1,0 +1,188 @@
+#include "QuillonNumberFormat.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// One printf conversion "%[flags][width][.precision][length]conversion" with
+// nothing around it.
+struct PrintfSpec {
+    bool valid = false;
+    bool zeroFlag = false;
+    bool otherFlags = false; // '-', '+', ' ', '#'
+    int width = 0;
+    int precision = -1;
+    char length = 0; // 'l', 'h' or 0 ('L', 'j' and friends make it invalid)
+    bool doubleLength = false;
+    char conversion = 0;
+};
+
+PrintfSpec ParseSpec(const char* format) {
+    PrintfSpec spec;
+    const char* p = format;
+    if (*p++ != '%') return spec;
+    for (;; ++p) {
+        if (*p == '0') spec.zeroFlag = true;
+        else if (*p == '-' || *p == '+' || *p == ' ' || *p == '#') spec.otherFlags = true;
+        else break;
+    }
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        spec.width = spec.width * 10 + (*p - '0');
+        if (spec.width > 1000) return spec;
+    }
+    if (*p == '.') {
+        spec.precision = 0;
+        for (++p; *p >= '0' && *p <= '9'; ++p) {
+            spec.precision = spec.precision * 10 + (*p - '0');
+            if (spec.precision > 1000) return spec;
+        }
+    }
+    if (*p == 'l' || *p == 'h') {
+        spec.length = *p++;
+        if (*p == spec.length) {
+            spec.doubleLength = true;
+            ++p;
+        }
+    }
+    spec.conversion = *p;
+    if (spec.conversion == '\0' || p[1] != '\0') return spec;
+    spec.valid = true;
+    return spec;
+}
+
+int Copy(const char* text, size_t n, char* output, size_t size) {
+    if (size > 0) {
+        const size_t copied = n < size ? n : size - 1;
+        std::memcpy(output, text, copied);
+        output[copied] = '\0';
+    }
+    return static_cast<int>(n);
+}
+
+bool IsIntegerConversion(char c) {
+    return c == 'd' || c == 'i' || c == 'u' || c == 'x' || c == 'X' || c == 'o' || c == 'c';
+}
+
+bool IsFloatingConversion(char c) {
+    return c == 'f' || c == 'F' || c == 'e' || c == 'E' || c == 'g' || c == 'G' || c == 'a' ||
+           c == 'A';
+}
+
+// Integers: digits by hand; width with zero or space padding.
+int FormatIntegerFast(const PrintfSpec& spec, uint32_t bits, char* output, size_t size) {
+    char digits[16];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    bool negative = false;
+    uint32_t magnitude = bits;
+    unsigned base = 10;
+    const char* alphabet = "0123456789abcdef";
+    switch (spec.conversion) {
+    case 'd':
+    case 'i':
+        if (static_cast<int32_t>(bits) < 0) {
+            negative = true;
+            magnitude = 0u - bits;
+        }
+        break;
+    case 'x':
+        base = 16;
+        break;
+    case 'X':
+        base = 16;
+        alphabet = "0123456789ABCDEF";
+        break;
+    case 'o':
+        base = 8;
+        break;
+    default:
+        break;
+    }
+    do {
+        *--p = alphabet[magnitude % base];
+        magnitude /= base;
+    } while (magnitude != 0);
+    const int digitCount = static_cast<int>(end - p);
+    const int bodyLength = digitCount + (negative ? 1 : 0);
+    const int pad = spec.width > bodyLength ? spec.width - bodyLength : 0;
+
+    char text[1100];
+    int n = 0;
+    if (!spec.zeroFlag)
+        for (int i = 0; i < pad; ++i) text[n++] = ' ';
+    if (negative) text[n++] = '-';
+    if (spec.zeroFlag)
+        for (int i = 0; i < pad; ++i) text[n++] = '0';
+    std::memcpy(text + n, p, static_cast<size_t>(digitCount));
+    n += digitCount;
+    return Copy(text, static_cast<size_t>(n), output, size);
+}
+
+int FormatIntegerSlow(const PrintfSpec& spec, const char* format, uint32_t bits, char* output,
+                      size_t size) {
+    const bool isLong = spec.length == 'l' && !spec.doubleLength;
+    if (spec.length == 'l' && spec.doubleLength) {
+        if (spec.conversion == 'd' || spec.conversion == 'i')
+            return std::snprintf(output, size, format, static_cast<long long>(static_cast<int32_t>(bits)));
+        return std::snprintf(output, size, format, static_cast<unsigned long long>(bits));
+    }
+    switch (spec.conversion) {
+    case 'd':
+    case 'i':
+        if (isLong) return std::snprintf(output, size, format, static_cast<long>(static_cast<int32_t>(bits)));
+        return std::snprintf(output, size, format, static_cast<int>(static_cast<int32_t>(bits)));
+    case 'c':
+        return std::snprintf(output, size, format, static_cast<int>(bits));
+    default:
+        if (isLong) return std::snprintf(output, size, format, static_cast<unsigned long>(bits));
+        return std::snprintf(output, size, format, static_cast<unsigned>(bits));
+    }
+}
+
+} // namespace
+
+int QuillonFormatDouble(char* output, size_t size, const char* format, double value) {
+    const PrintfSpec spec = ParseSpec(format);
+    if (!spec.valid || !IsFloatingConversion(spec.conversion) || spec.length != 0) {
+        if (size > 0) output[0] = '\0';
+        return -1;
+    }
+    // std::to_chars with an explicit precision produces exactly what printf
+    // does for %.Nf and %.Ne (same correctly rounded digits, same exponent
+    // form), so the common table formats take that road.
+    const bool fastForm = (spec.conversion == 'f' || spec.conversion == 'e') && !spec.otherFlags &&
+                          spec.width == 0 && std::isfinite(value);
+    if (fastForm) {
+        const int precision = spec.precision < 0 ? 6 : spec.precision;
+        const std::chars_format form =
+            spec.conversion == 'f' ? std::chars_format::fixed : std::chars_format::scientific;
+        if (size > 1) {
+            const std::to_chars_result direct =
+                std::to_chars(output, output + size - 1, value, form, precision);
+            if (direct.ec == std::errc()) {
+                *direct.ptr = '\0';
+                return static_cast<int>(direct.ptr - output);
+            }
+        }
+        char text[1400];
+        const std::to_chars_result local = std::to_chars(text, text + sizeof text, value, form, precision);
+        if (local.ec == std::errc())
+            return Copy(text, static_cast<size_t>(local.ptr - text), output, size);
+    }
+    return std::snprintf(output, size, format, value);
+}
+
+int QuillonFormatInteger(char* output, size_t size, const char* format, uint32_t bits) {
+    const PrintfSpec spec = ParseSpec(format);
+    if (!spec.valid || !IsIntegerConversion(spec.conversion)) {
+        if (size > 0) output[0] = '\0';
+        return -1;
+    }
+    const bool fastForm = spec.conversion != 'c' && !spec.otherFlags && spec.precision < 0 &&
+                          (spec.length == 0 || (spec.length == 'l' && !spec.doubleLength));
+    if (fastForm) return FormatIntegerFast(spec, bits, output, size);
+    return FormatIntegerSlow(spec, format, bits, output, size);
+}

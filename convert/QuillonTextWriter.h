@@ -1,0 +1,72 @@
+// Bounded text output for the binary-to-ASCII direction: appends never write
+// past the buffer; a text that does not fit sets `cut` and leaves the buffer
+// 0-terminated at the last complete append.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "QuillonNumberFormat.h"
+
+struct QuillonTextWriter {
+    char* out;
+    int size; // bytes available, the terminating 0 included
+    int pos = 0;
+    bool cut = false;
+
+    QuillonTextWriter(char* output, int outputSize) : out(output), size(outputSize) {
+        if (size > 0) out[0] = '\0';
+    }
+
+    int Room() const { return size - pos; } // bytes left, the 0 included
+
+    void Put(char c) {
+        if (cut || Room() < 2) {
+            cut = true;
+            return;
+        }
+        out[pos++] = c;
+        out[pos] = '\0';
+    }
+
+    void Append(const char* text, size_t n) {
+        if (cut || static_cast<size_t>(Room()) < n + 1) {
+            cut = true;
+            return;
+        }
+        std::memcpy(out + pos, text, n);
+        pos += static_cast<int>(n);
+        out[pos] = '\0';
+    }
+
+    void Append(const char* text) { Append(text, std::strlen(text)); }
+
+    // Takes the result of a snprintf-convention writer that wrote at out+pos.
+    void Commit(int written) {
+        if (cut) return;
+        if (written < 0) return; // not a usable format: nothing was written
+        if (written >= Room()) {
+            cut = true;
+            if (size > 0) out[pos] = '\0';
+            return;
+        }
+        pos += written;
+    }
+
+    void Double(const char* format, double value) {
+        if (cut || Room() < 1) {
+            cut = true;
+            return;
+        }
+        Commit(QuillonFormatDouble(out + pos, static_cast<size_t>(Room()), format, value));
+    }
+
+    void Integer(const char* format, uint32_t bits) {
+        if (cut || Room() < 1) {
+            cut = true;
+            return;
+        }
+        Commit(QuillonFormatInteger(out + pos, static_cast<size_t>(Room()), format, bits));
+    }
+};
