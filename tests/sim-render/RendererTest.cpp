@@ -1,0 +1,307 @@
+// Hand-worked cases for the display-list renderer: every expected pixel set
+// is derived here from the geometry, not from the renderer.
+#include "DisplayListRenderer.h"
+#include "DlEncode.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace simrender;
+
+namespace {
+
+struct RenderFixture : ::testing::Test {
+    std::unique_ptr<Frame> frame = std::make_unique<Frame>();
+    std::vector<uint8_t> ram = std::vector<uint8_t>(64 * 1024);
+    BitmapHandle handles[kBitmapHandles];
+    DisplayListRenderer renderer;
+    ChipMemoryView memory;
+
+    RenderFixture() { memory.Add(0, uint32_t(ram.size()), ram.data()); }
+
+    RenderResult Render(std::vector<uint32_t> words) {
+        return renderer.Render(words.data(), uint32_t(words.size()), memory, handles, *frame);
+    }
+
+    // Pixels whose colour differs from black.
+    int CountLit() const {
+        int n = 0;
+        for (int y = 0; y < kFrameHeight; ++y)
+            for (int x = 0; x < kFrameWidth; ++x) n += Frame_Rgb(*frame, x, y) != 0;
+        return n;
+    }
+};
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+TEST_F(RenderFixture, PointCoversTheDiscOfItsRadius) {
+    Render({dl::Clear(1, 1, 1), dl::PointSize(3 * 16), dl::Begin(dl::kPoints),
+            dl::Vertex2f(100 * 16, 50 * 16), dl::End(), dl::Display()});
+    int lit = 0;
+    for (int y = 40; y <= 60; ++y)
+        for (int x = 90; x <= 110; ++x) {
+            bool inside = (x - 100) * (x - 100) + (y - 50) * (y - 50) <= 9;
+            EXPECT_EQ(Frame_Rgb(*frame, x, y) == kWhite, inside) << x << "," << y;
+            lit += inside;
+        }
+    EXPECT_EQ(lit, 29);
+    EXPECT_EQ(CountLit(), 29);
+}
+
+TEST_F(RenderFixture, LineIsACapsuleOfHalfWidthLineWidth) {
+    Render({dl::Clear(1, 1, 1), dl::LineWidth(16), dl::Begin(dl::kLines), dl::Vertex2ii(10, 20, 0, 0),
+            dl::Vertex2ii(30, 20, 0, 0), dl::End(), dl::Display()});
+    // Rows 19..21 across x 10..30, plus one pixel of each round cap.
+    for (int x = 10; x <= 30; ++x)
+        for (int y = 19; y <= 21; ++y) EXPECT_EQ(Frame_Rgb(*frame, x, y), kWhite) << x << "," << y;
+    EXPECT_EQ(Frame_Rgb(*frame, 9, 20), kWhite);
+    EXPECT_EQ(Frame_Rgb(*frame, 31, 20), kWhite);
+    EXPECT_EQ(Frame_Rgb(*frame, 9, 19), 0u);
+    EXPECT_EQ(CountLit(), 21 * 3 + 2);
+}
+
+TEST_F(RenderFixture, LineStripJoinsConsecutiveVertices) {
+    Render({dl::Clear(1, 1, 1), dl::LineWidth(8), dl::Begin(dl::kLineStrip), dl::Vertex2ii(10, 10, 0, 0),
+            dl::Vertex2ii(20, 10, 0, 0), dl::Vertex2ii(20, 30, 0, 0), dl::Display()});
+    EXPECT_EQ(CountLit(), 11 + 20); // (10..20, 10) and (20, 11..30)
+    EXPECT_EQ(Frame_Rgb(*frame, 20, 30), kWhite);
+    EXPECT_EQ(Frame_Rgb(*frame, 10, 30), 0u);
+}
+
+// Draw_RoundRect16 (x, y, w, h, radius) in 1/16 px: LINE_WIDTH radius + 8,
+// RECTS from (x + r, y + r) to (x + w - r - 16, y + h - r - 16).
+std::vector<uint32_t> RoundRect16(int x, int y, int w, int h, int r) {
+    return {dl::Clear(1, 1, 1),
+            dl::LineWidth(uint32_t(r + 8)),
+            dl::Begin(dl::kRects),
+            dl::VertexFormat(4),
+            dl::Vertex2f(x + r, y + r),
+            dl::Vertex2f(x + w - r - 16, y + h - r - 16),
+            dl::End(),
+            dl::Display()};
+}
+
+TEST_F(RenderFixture, RoundRectCoversExactlyItsPixels) {
+    struct Case {
+        int x, y, w, h, r; // pixels
+    } cases[] = {{10, 20, 20, 10, 4}, {0, 0, 7, 5, 0}, {50, 60, 33, 21, 10}};
+    for (const Case& c : cases) {
+        Render(RoundRect16(c.x * 16, c.y * 16, c.w * 16, c.h * 16, c.r * 16));
+        int expected = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                bool in = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+                // Corner pixels lie within radius + 0.5 of the corner circle's centre.
+                double cx = x < c.x + c.r ? c.x + c.r : (x > c.x + c.w - 1 - c.r ? c.x + c.w - 1 - c.r : x);
+                double cy = y < c.y + c.r ? c.y + c.r : (y > c.y + c.h - 1 - c.r ? c.y + c.h - 1 - c.r : y);
+                in = in && std::hypot(x - cx, y - cy) <= c.r + 0.5;
+                expected += in;
+                ASSERT_EQ(Frame_Rgb(*frame, x, y) == kWhite, in)
+                    << "rect " << c.x << "," << c.y << " pixel " << x << "," << y;
+            }
+        EXPECT_EQ(CountLit(), expected);
+    }
+}
+
+TEST_F(RenderFixture, SquareRectOfHalfPixelWidthIsItsBox) {
+    Render(RoundRect16(10 * 16, 20 * 16, 20 * 16, 10 * 16, 0));
+    EXPECT_EQ(CountLit(), 200);
+    EXPECT_EQ(Frame_Rgb(*frame, 10, 20), kWhite);
+    EXPECT_EQ(Frame_Rgb(*frame, 29, 29), kWhite);
+    EXPECT_EQ(Frame_Rgb(*frame, 30, 29), 0u);
+    EXPECT_EQ(Frame_Rgb(*frame, 29, 30), 0u);
+}
+
+// One 2x2 bitmap per format the programs use, with the texel colours it
+// must show (drawn over black with white colour, so alpha shows as
+// darkening).
+struct FormatCase {
+    const char* name;
+    uint8_t format;
+    uint16_t stride;
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> palette;
+    uint32_t expected[4]; // (0,0) (1,0) (0,1) (1,1)
+};
+
+TEST_F(RenderFixture, BitmapFormatsDecodeTheirTexels) {
+    const FormatCase cases[] = {
+        {"RGB565", kRgb565, 4, {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF}, {},
+         {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}},
+        {"RGB332", kRgb332, 2, {0xE0, 0x1C, 0x03, 0xFF}, {}, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}},
+        {"ARGB1555", kArgb1555, 4, {0x00, 0xFC, 0x00, 0x7C, 0xE0, 0x83, 0xFF, 0xFF}, {},
+         {0xFF0000, 0x000000, 0x00FF00, 0xFFFFFF}},
+        {"ARGB4", kArgb4, 4, {0x00, 0xFF, 0xF0, 0xF0, 0x0F, 0xF0, 0xFF, 0x0F}, {},
+         {0xFF0000, 0x00FF00, 0x0000FF, 0x000000}},
+        {"L1", kL1, 1, {0x80, 0x40}, {}, {0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF}},
+        {"L2", kL2, 1, {0xC0, 0x10}, {}, {0xFFFFFF, 0x000000, 0x000000, 0x555555}},
+        {"L4", kL4, 1, {0xF0, 0x08}, {}, {0xFFFFFF, 0x000000, 0x000000, 0x888888}},
+        {"L8", kL8, 2, {0xFF, 0x00, 0x40, 0x80}, {}, {0xFFFFFF, 0x000000, 0x404040, 0x808080}},
+        {"PALETTED8", kPaletted8, 2, {0, 1, 2, 1}, {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00},
+         {0xFF0000, 0x0000FF, 0x000000, 0x0000FF}},
+        {"PALETTED565", kPaletted565, 2, {1, 0, 0, 1}, {0x00, 0xF8, 0x1F, 0x00},
+         {0x0000FF, 0xFF0000, 0xFF0000, 0x0000FF}},
+    };
+    for (const FormatCase& c : cases) {
+        std::fill(ram.begin(), ram.end(), 0);
+        std::copy(c.bytes.begin(), c.bytes.end(), ram.begin() + 256);
+        std::copy(c.palette.begin(), c.palette.end(), ram.begin() + 4096);
+        Render({dl::Clear(1, 1, 1), dl::PaletteSource(4096), dl::BitmapHandle(3), dl::BitmapSource(256),
+                dl::BitmapLayout(c.format, c.stride, 2), dl::BitmapSize(0, 0, 0, 2, 2),
+                dl::Begin(dl::kBitmaps), dl::Vertex2ii(40, 50, 3, 0), dl::End(), dl::Display()});
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Frame_Rgb(*frame, 40 + i % 2, 50 + i / 2), c.expected[i])
+                << c.name << " texel " << i;
+        EXPECT_EQ(Frame_Rgb(*frame, 42, 50), 0u) << c.name << ": drawn past its size";
+    }
+}
+
+TEST_F(RenderFixture, BitmapColourIsMultipliedByColorRgbAndCellsStepByCellSize) {
+    // Two 1x1 L8 cells: 0x00 and 0xFF; cell 1 drawn in COLOR_RGB (255, 128, 0).
+    ram[100] = 0x00;
+    ram[101] = 0xFF;
+    Render({dl::Clear(1, 1, 1), dl::BitmapHandle(1), dl::BitmapSource(100), dl::BitmapLayout(kL8, 1, 1),
+            dl::BitmapSize(0, 0, 0, 1, 1), dl::ColorRgb(0xFF8000), dl::Begin(dl::kBitmaps),
+            dl::Vertex2ii(5, 5, 1, 0), dl::Vertex2ii(6, 5, 1, 1), dl::Display()});
+    EXPECT_EQ(Frame_Rgb(*frame, 5, 5), 0u);
+    EXPECT_EQ(Frame_Rgb(*frame, 6, 5), 0xFF8000u);
+}
+
+TEST_F(RenderFixture, BitmapTransformScalesAndRepeatWraps) {
+    // 2x1 RGB332: red, blue.  A = 128 halves the texel step: each texel twice.
+    ram[0] = 0xE0;
+    ram[1] = 0x03;
+    Render({dl::Clear(1, 1, 1), dl::BitmapSource(0), dl::BitmapLayout(kRgb332, 2, 1),
+            dl::BitmapSize(0, 1, 1, 8, 1), dl::BitmapTransform(0, 128), dl::Begin(dl::kBitmaps),
+            dl::Vertex2f(0, 0), dl::Display()});
+    const uint32_t expected[8] = {0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF,
+                                  0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF};
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(Frame_Rgb(*frame, x, 0), expected[x]) << x;
+}
+
+TEST_F(RenderFixture, BitmapOutsideChipMemoryDrawsNothing) {
+    Render({dl::Clear(1, 1, 1), dl::BitmapSource(0x3FFF00), dl::BitmapLayout(kRgb565, 200, 100),
+            dl::BitmapSize(0, 0, 0, 100, 100), dl::Begin(dl::kBitmaps), dl::Vertex2f(0, 0),
+            dl::Display()});
+    EXPECT_EQ(CountLit(), 0);
+}
+
+TEST_F(RenderFixture, ScissorClipsClearAndDrawing) {
+    Render({dl::ClearColorRgb(0xFF0000), dl::Clear(1, 1, 1), dl::ScissorXY(5, 6),
+            dl::ScissorSize(10, 4), dl::ClearColorRgb(0x0000FF), dl::Clear(1, 0, 0),
+            dl::ColorRgb(0x00FF00), dl::PointSize(16 * 20), dl::Begin(dl::kPoints),
+            dl::Vertex2ii(30, 8, 0, 0), dl::Display()});
+    EXPECT_EQ(Frame_Rgb(*frame, 5, 6), 0x0000FFu);
+    EXPECT_EQ(Frame_Rgb(*frame, 4, 6), 0xFF0000u);
+    EXPECT_EQ(Frame_Rgb(*frame, 5, 10), 0xFF0000u);
+    EXPECT_EQ(Frame_Rgb(*frame, 14, 9), 0x00FF00u); // inside scissor and disc
+    EXPECT_EQ(Frame_Rgb(*frame, 15, 9), 0xFF0000u); // disc, but right of the scissor
+    EXPECT_EQ(Frame_Rgb(*frame, 30, 30), 0xFF0000u);
+}
+
+TEST_F(RenderFixture, BlendingFollowsBlendFuncAndColorA) {
+    Render({dl::ClearColorRgb(0x000000), dl::Clear(1, 1, 1), dl::ColorA(128), dl::LineWidth(8),
+            dl::Begin(dl::kRects), dl::Vertex2ii(0, 0, 0, 0), dl::Vertex2ii(9, 9, 0, 0),
+            // ONE, ZERO writes the colour whatever its alpha.
+            dl::BlendFunc(1, 0), dl::Vertex2ii(20, 0, 0, 0), dl::Vertex2ii(29, 9, 0, 0),
+            // ONE, ONE adds: red + the half-grey below it.
+            dl::ColorRgb(0xFF0000), dl::ColorA(255), dl::BlendFunc(1, 1), dl::Vertex2ii(5, 0, 0, 0),
+            dl::Vertex2ii(5, 0, 0, 0), dl::Display()});
+    EXPECT_EQ(Frame_Rgb(*frame, 2, 2), 0x808080u);
+    EXPECT_EQ(Frame_Rgb(*frame, 22, 2), 0xFFFFFFu);
+    EXPECT_EQ(Frame_Rgb(*frame, 5, 0), 0xFF8080u);
+}
+
+TEST_F(RenderFixture, AlphaFuncRejectsTransparentTexels) {
+    ram[0] = 0x00; // L8: transparent, then opaque
+    ram[1] = 0xFF;
+    Render({dl::ClearTag(0), dl::Clear(1, 1, 1), dl::AlphaFunc(4, 1), dl::Tag(9), dl::BitmapSource(0),
+            dl::BitmapLayout(kL8, 2, 1), dl::BitmapSize(0, 0, 0, 2, 1), dl::Begin(dl::kBitmaps),
+            dl::Vertex2f(0, 0), dl::Display()});
+    EXPECT_EQ(Frame_Tag(*frame, 0, 0), 0);
+    EXPECT_EQ(Frame_Tag(*frame, 1, 0), 9);
+}
+
+TEST_F(RenderFixture, SaveRestoreBringsBackTheWholeState) {
+    Render({dl::Clear(1, 1, 1), dl::ColorRgb(0xFF0000), dl::PointSize(16), dl::Tag(3),
+            dl::SaveContext(), dl::ColorRgb(0x00FF00), dl::PointSize(160), dl::Tag(4),
+            dl::SaveContext(), dl::ColorRgb(0x0000FF), dl::RestoreContext(), dl::Begin(dl::kPoints),
+            dl::Vertex2ii(50, 50, 0, 0), dl::RestoreContext(), dl::Vertex2ii(100, 50, 0, 0),
+            dl::Display()});
+    EXPECT_EQ(Frame_Rgb(*frame, 50, 50), 0x00FF00u);
+    EXPECT_EQ(Frame_Rgb(*frame, 59, 50), 0x00FF00u); // radius 10
+    EXPECT_EQ(Frame_Tag(*frame, 50, 50), 4);
+    EXPECT_EQ(Frame_Rgb(*frame, 100, 50), 0xFF0000u);
+    EXPECT_EQ(Frame_Rgb(*frame, 102, 50), 0u); // radius 1
+    EXPECT_EQ(Frame_Tag(*frame, 100, 50), 3);
+}
+
+TEST_F(RenderFixture, TagsAreWrittenOnlyWhereDrawnAndWhileTagMaskIsOn) {
+    Render({dl::ClearTag(1), dl::Clear(1, 1, 1), dl::LineWidth(8), dl::Begin(dl::kRects), dl::Tag(7),
+            dl::Vertex2ii(10, 10, 0, 0), dl::Vertex2ii(19, 19, 0, 0), dl::TagMask(0), dl::Tag(9),
+            dl::Vertex2ii(30, 10, 0, 0), dl::Vertex2ii(39, 19, 0, 0), dl::Clear(0, 0, 0),
+            dl::Display()});
+    EXPECT_EQ(Frame_Tag(*frame, 15, 15), 7);
+    EXPECT_EQ(Frame_Tag(*frame, 20, 15), 1);
+    EXPECT_EQ(Frame_Tag(*frame, 35, 15), 1); // drawn with TAG_MASK off
+    EXPECT_EQ(Frame_Rgb(*frame, 35, 15), kWhite);
+}
+
+TEST_F(RenderFixture, VertexFormatAndTranslateScaleTheCoordinates) {
+    Render({dl::Clear(1, 1, 1), dl::PointSize(8), dl::Begin(dl::kPoints), dl::VertexFormat(0),
+            dl::Vertex2f(10, 20), dl::VertexFormat(2), dl::Vertex2f(40 * 4, 20 * 4),
+            dl::VertexTranslateX(250 * 16), dl::Vertex2ii(10, 30, 0, 0), dl::VertexTranslateX(-16),
+            dl::Vertex2f(0, 40 * 4), dl::Display()});
+    EXPECT_EQ(Frame_Rgb(*frame, 10, 20), kWhite);
+    EXPECT_EQ(Frame_Rgb(*frame, 40, 20), kWhite);
+    EXPECT_EQ(Frame_Rgb(*frame, 260, 30), kWhite);
+    EXPECT_EQ(CountLit(), 3); // the fourth point lies at x = -1
+}
+
+TEST_F(RenderFixture, ColorMaskProtectsChannels) {
+    Render({dl::ClearColorRgb(0x102030), dl::Clear(1, 1, 1), dl::ColorMask(1, 0, 1, 1),
+            dl::ColorRgb(0xFFFFFF), dl::PointSize(16), dl::Begin(dl::kPoints), dl::Vertex2ii(3, 3, 0, 0),
+            dl::Display()});
+    EXPECT_EQ(Frame_Rgb(*frame, 3, 3), 0xFF20FFu);
+    EXPECT_EQ(Frame_Rgb(*frame, 0, 0), 0x102030u);
+}
+
+TEST_F(RenderFixture, StencilMasksASecondShape) {
+    // Mark a stripe in the stencil, then draw only where it is set.
+    Render({dl::Clear(1, 1, 1), dl::ColorMask(0, 0, 0, 0), dl::StencilOp(1, 2), dl::StencilFunc(7, 1, 255),
+            dl::LineWidth(8), dl::Begin(dl::kRects), dl::Vertex2ii(0, 0, 0, 0), dl::Vertex2ii(4, 9, 0, 0),
+            dl::ColorMask(1, 1, 1, 1), dl::StencilFunc(5, 1, 255), dl::StencilOp(1, 1),
+            dl::Vertex2ii(0, 0, 0, 0), dl::Vertex2ii(9, 9, 0, 0), dl::Display()});
+    EXPECT_EQ(Frame_Rgb(*frame, 4, 5), kWhite);
+    EXPECT_EQ(Frame_Rgb(*frame, 5, 5), 0u);
+}
+
+TEST_F(RenderFixture, CallReturnAndJumpAreFollowedAndLoopsEnd) {
+    // 0: CALL 4; 1: point; 2: DISPLAY; ...; 4: COLOR_RGB red; 5: RETURN
+    RenderResult r = Render({dl::Call(4), dl::Vertex2ii(7, 7, 0, 0), dl::Display(), dl::Nop(),
+                             dl::ColorRgb(0xFF0000), dl::Return()});
+    EXPECT_TRUE(r.reachedDisplay);
+    EXPECT_EQ(CountLit(), 0); // no BEGIN: the vertex draws nothing
+    r = Render({dl::Clear(1, 1, 1), dl::Begin(dl::kPoints), dl::Call(5), dl::Vertex2ii(7, 7, 0, 0),
+                dl::Display(), dl::ColorRgb(0xFF0000), dl::Return()});
+    EXPECT_EQ(Frame_Rgb(*frame, 7, 7), 0xFF0000u);
+    r = Render({dl::Nop(), dl::Jump(0)});
+    EXPECT_FALSE(r.reachedDisplay);
+    r = Render({dl::Clear(1, 1, 1)});
+    EXPECT_FALSE(r.reachedDisplay);
+}
+
+TEST_F(RenderFixture, Rotate180TurnsColourAndTags) {
+    Render({dl::ClearTag(0), dl::Clear(1, 1, 1), dl::Tag(5), dl::PointSize(8), dl::Begin(dl::kPoints),
+            dl::Vertex2ii(1, 2, 0, 0), dl::Display()});
+    Frame_Rotate180(*frame);
+    EXPECT_EQ(Frame_Rgb(*frame, kFrameWidth - 2, kFrameHeight - 3), kWhite);
+    EXPECT_EQ(Frame_Tag(*frame, kFrameWidth - 2, kFrameHeight - 3), 5);
+    EXPECT_EQ(CountLit(), 1);
+}
+
+} // namespace
