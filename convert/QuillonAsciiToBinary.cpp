@@ -185,6 +185,11 @@ int QuillonShortHeaderAsciiToBinary(const char* text, uint8_t* header, uint32_t*
 }
 
 int QuillonAsciiToBinary(const char* text, uint8_t* output, int outputSize, uint32_t* errors) {
+    return QuillonAsciiToBinaryUsing(MessageListArray, text, output, outputSize, errors);
+}
+
+int QuillonAsciiToBinaryUsing(const MessageListEntry* list, const char* text, uint8_t* output,
+                              int outputSize, uint32_t* errors) {
     uint8_t header[QUILLON_LONG_HEADER_SIZE];
     const bool shortForm = text[0] == '%';
     const int consumed = shortForm ? QuillonShortHeaderAsciiToBinary(text, header, errors)
@@ -198,7 +203,7 @@ int QuillonAsciiToBinary(const char* text, uint8_t* output, int outputSize, uint
     std::memcpy(output, header, static_cast<size_t>(headerSize));
 
     const int32_t id = bytesToUshort(header + QH_MESSAGE_ID);
-    const FieldDescriptor* fields = QuillonFindMessageLayout(id);
+    const FieldDescriptor* fields = QuillonFindMessageLayoutIn(list, id);
     if (fields == nullptr) {
         ++*errors;
         return QUILLON_UNKNOWN_MESSAGE;

@@ -22,6 +22,11 @@ int QuillonShortHeaderAsciiToBinary(const char* text, uint8_t* header, uint32_t*
 // The converter passes QUILLON_BUFFER_SIZE (16384) as outputSize.
 int QuillonAsciiToBinary(const char* text, uint8_t* output, int outputSize, uint32_t* errors);
 
+struct MessageListEntry;
+// The same with the body layouts taken from another message list.
+int QuillonAsciiToBinaryUsing(const MessageListEntry* list, const char* text, uint8_t* output,
+                              int outputSize, uint32_t* errors);
+
 // Where the field error line ("error converting field: ...") goes; standard
 // error unless changed, nowhere when null.
 void QuillonSetDiagnosticStream(FILE* stream);

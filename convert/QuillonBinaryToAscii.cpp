@@ -248,6 +248,11 @@ int QuillonShortHeaderBinaryToAscii(const uint8_t* frame, const char* leading, c
 
 int QuillonBinaryToAscii(const uint8_t* frame, int frameLength, char* output, int outputSize,
                          uint32_t* errors) {
+    return QuillonBinaryToAsciiUsing(MessageListArray, frame, frameLength, output, outputSize, errors);
+}
+
+int QuillonBinaryToAsciiUsing(const MessageListEntry* list, const uint8_t* frame, int frameLength,
+                              char* output, int outputSize, uint32_t* errors) {
     if (frameLength < 3) return Malformed(output, outputSize, errors);
     const bool shortForm = frame[QH_SYNC3] == QUILLON_SYNC_SHORT;
     const int fixedHeader = shortForm ? QUILLON_SHORT_HEADER_SIZE : QUILLON_LONG_HEADER_SIZE;
@@ -257,7 +262,7 @@ int QuillonBinaryToAscii(const uint8_t* frame, int frameLength, char* output, in
         shortForm ? frame[QSH_MESSAGE_LENGTH] : bytesToUshort(frame + QH_MESSAGE_LENGTH);
 
     const int32_t id = bytesToUshort(frame + QH_MESSAGE_ID);
-    const FieldDescriptor* fields = QuillonFindMessageLayout(id);
+    const FieldDescriptor* fields = QuillonFindMessageLayoutIn(list, id);
     if (fields == nullptr) {
         if (outputSize > 0) output[0] = '\0';
         return QUILLON_UNKNOWN_MESSAGE;

@@ -27,3 +27,8 @@ int QuillonShortHeaderBinaryToAscii(const uint8_t* frame, const char* leading, c
 // Unknown enumeration values print "?%d?" and add to *errors without stopping.
 int QuillonBinaryToAscii(const uint8_t* frame, int frameLength, char* output, int outputSize,
                          uint32_t* errors);
+
+struct MessageListEntry;
+// The same with the body layouts taken from another message list.
+int QuillonBinaryToAsciiUsing(const MessageListEntry* list, const uint8_t* frame, int frameLength,
+                              char* output, int outputSize, uint32_t* errors);

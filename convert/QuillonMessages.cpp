@@ -954,8 +954,12 @@ const MessageListEntry MessageListArray[] = {
     {0, nullptr},
 };
 
-const FieldDescriptor* QuillonFindMessageLayout(int32_t id) {
-    for (const MessageListEntry* entry = MessageListArray; entry->id > 0; ++entry)
+const FieldDescriptor* QuillonFindMessageLayoutIn(const MessageListEntry* list, int32_t id) {
+    for (const MessageListEntry* entry = list; entry->id > 0; ++entry)
         if (entry->id == id) return entry->fields;
     return nullptr;
+}
+
+const FieldDescriptor* QuillonFindMessageLayout(int32_t id) {
+    return QuillonFindMessageLayoutIn(MessageListArray, id);
 }

@@ -57,3 +57,6 @@ extern const MessageListEntry MessageListArray[];
 
 // Body layout of a message id, or null when the id has none.
 const FieldDescriptor* QuillonFindMessageLayout(int32_t id);
+
+// The same lookup in another list (the engines' tests give their own layouts).
+const FieldDescriptor* QuillonFindMessageLayoutIn(const MessageListEntry* list, int32_t id);

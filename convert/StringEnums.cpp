@@ -373,8 +373,8 @@ const StringEnum InsStateArray[] = {
 const StringEnum LbandSubscriptionTypeArray[] = {
     E("EXPIRED", 0),
     E("FIXEDTIME", 1),
+    E("COUNTDOWNOVERRUN", 3), // before COUNTDOWN, of which it is a prefix match
     E("COUNTDOWN", 2),
-    E("COUNTDOWNOVERRUN", 3),
     E("UNKNOWN", 4),
     kEnd,
 };
@@ -407,10 +407,10 @@ const StringEnum NavigationDataTypeArray[] = {
 
 const StringEnum BaseStationTypeArray[] = {
     E("NONE", 0),
+    E("RTCMV3", 4), // before RTCM, of which it is a prefix match
     E("RTCM", 1),
     E("RTCA", 2),
     E("CMR", 3),
-    E("RTCMV3", 4),
     kEnd,
 };
 

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "QuillonNumberFormat.h"
+
+namespace {
+
+std::string Fast(const char* format, double v) {
+    char out[2048];
+    const int n = QuillonFormatDouble(out, sizeof out, format, v);
+    EXPECT_EQ(n, static_cast<int>(strlen(out)));
+    return out;
+}
+
+std::string Reference(const char* format, double v) {
+    char out[2048];
+    std::snprintf(out, sizeof out, format, v);
+    return out;
+}
+
+// Every floating format of the message tables and headers.
+const char* const kDoubleFormats[] = {"%0.1f", "%0.2f", "%0.3f", "%0.03f", "%0.4f", "%0.5f",
+                                      "%0.6f", "%0.9f", "%0.11f", "%0.16f", "%e", "%0.6e",
+                                      "%0.7e", "%0.8e", "%0.9e", "%0.15e"};
+
+} // namespace
+
+TEST(FormatDouble, ExactTiesRoundLikePrintf) {
+    // Binary-exact halfway cases: printf rounds the exact value (ties to
+    // even), so multiplying by 10^p and rounding to an integer would differ.
+    const struct {
+        const char* format;
+        double value;
+        const char* text;
+    } cases[] = {{"%0.4f", 0.03125, "0.0312"}, {"%0.4f", 0.09375, "0.0938"},
+                 {"%0.1f", 0.25, "0.2"},       {"%0.1f", 0.75, "0.8"},
+                 {"%0.3f", 1000.2505, "1000.250"}, {"%0.2f", 2.675, "2.67"},
+                 {"%0.1f", -0.25, "-0.2"},     {"%0.0f", 2.5, "2"},
+                 {"%0.3f", 262861.5, "262861.500"}, {"%0.1e", 0.25, "2.5e-01"},
+                 {"%0.0e", 2.5, "2e+00"},      {"%0.3f", -0.0, "-0.000"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Fast(c.format, c.value), c.text) << c.format << " " << c.value;
+        EXPECT_EQ(Reference(c.format, c.value), c.text) << c.format << " " << c.value;
+    }
+}
+
+TEST(FormatDouble, SameBytesAsSnprintfOverManyValues) {
+    std::mt19937_64 rng(12345);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    int compared = 0;
+    for (int i = 0; i < 20000; ++i) {
+        double v;
+        switch (i % 4) {
+        case 0: v = unit(rng) * std::pow(10.0, exponent(rng)); break;
+        case 1: v = std::ldexp(static_cast<double>(static_cast<int64_t>(rng() % 2000000) - 1000000), -static_cast<int>(rng() % 20)); break; // dyadic ties
+        case 2: { uint64_t bits = rng(); memcpy(&v, &bits, 8); if (!std::isfinite(v)) v = 1.0; break; }
+        default: v = static_cast<float>(unit(rng) * 1e4); break;
+        }
+        for (const char* f : kDoubleFormats) {
+            ASSERT_EQ(Fast(f, v), Reference(f, v)) << f << " " << v;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 300000);
+}
+
+TEST(FormatDouble, SpecialValuesAndOtherConversionsGoThroughSnprintf) {
+    const double values[] = {std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+                             -std::numeric_limits<double>::max()};
+    const char* formats[] = {"%0.3f", "%e", "%0.16f", "%g", "%10.3f", "%+0.2f", "%E", "%a"};
+    for (double v : values)
+        for (const char* f : formats) EXPECT_EQ(Fast(f, v), Reference(f, v)) << f << " " << v;
+}
+
+TEST(FormatDouble, CutOutputFollowsSnprintfConvention) {
+    char out[6] = "#####";
+    EXPECT_EQ(QuillonFormatDouble(out, 5, "%0.4f", 123.5), 8);
+    EXPECT_STREQ(out, "123.");
+    EXPECT_EQ(out[5], '\0');
+    EXPECT_EQ(QuillonFormatDouble(out, 0, "%0.4f", 123.5), 8);
+    EXPECT_EQ(QuillonFormatDouble(out, sizeof out, "%d", 1.0), -1);
+    EXPECT_EQ(QuillonFormatDouble(out, sizeof out, "x%f", 1.0), -1);
+}
+
+TEST(FormatInteger, SameBytesAsSnprintfWithBoardWidthTypes) {
+    const uint32_t values[] = {0, 1, 9, 10, 15, 16, 255, 256, 65535, 0x7FFFFFFF, 0x80000000u,
+                               0xFFFFFFFFu, 12345, 4294967291u, 0xA5};
+    const char* formats[] = {"%u", "%lu", "%08lu", "%x", "%02x", "%04x", "%08x", "%lx", "%08lx",
+                             "%d", "%ld", "%X", "%5d", "%o", "%c", "%hu", "%.3d", "%-6u"};
+    for (uint32_t v : values) {
+        for (const char* f : formats) {
+            char fast[64];
+            char ref[64];
+            const int n = QuillonFormatInteger(fast, sizeof fast, f, v);
+            const bool isSigned = f[strlen(f) - 1] == 'd';
+            const bool isLong = strchr(f, 'l') != nullptr;
+            int m;
+            if (isSigned && isLong) m = snprintf(ref, sizeof ref, f, static_cast<long>(static_cast<int32_t>(v)));
+            else if (isSigned) m = snprintf(ref, sizeof ref, f, static_cast<int>(v));
+            else if (isLong) m = snprintf(ref, sizeof ref, f, static_cast<unsigned long>(v));
+            else m = snprintf(ref, sizeof ref, f, static_cast<unsigned>(v));
+            EXPECT_EQ(std::string(fast, static_cast<size_t>(n)), std::string(ref, static_cast<size_t>(m)))
+                << f << " " << v;
+        }
+    }
+}
+
+TEST(FormatInteger, RejectsFormatsThatAreNotOneIntegerConversion) {
+    char out[16] = "x";
+    EXPECT_EQ(QuillonFormatInteger(out, sizeof out, "%f", 1), -1);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(QuillonFormatInteger(out, sizeof out, "%u%u", 1), -1);
+    EXPECT_EQ(QuillonFormatInteger(out, sizeof out, "%s", 1), -1);
+    EXPECT_EQ(QuillonFormatInteger(out, sizeof out, "", 1), -1);
+    EXPECT_EQ(QuillonFormatInteger(out, 3, "%08x", 0xabc), 8);
+    EXPECT_STREQ(out, "00");
+}
