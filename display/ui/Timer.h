@@ -1,0 +1,27 @@
+// Frame-driven timers: due times are compared with the frame time taken at
+// the start of each update pass, and fired by the frame loop after the
+// update pass.
+#pragma once
+
+#include <cstdint>
+
+struct Timer {
+  void *owner;
+  void (*callback)(void *owner);
+  uint32_t interval;  // milliseconds
+  uint8_t repeat;
+};
+
+constexpr int TIMER_MAX = 64;
+
+void Timer_Init(Timer *timer);
+void Timer_Start(Timer *timer);
+void Timer_Stop(Timer *timer);
+bool Timer_IsScheduled(const Timer *timer);
+
+// Frame-loop side.
+void Timer_ClearAll();
+int Timer_Count();
+void Timer_FireDue();
+uint32_t FrameTime_Get();
+void FrameTime_Set(uint32_t ms);
