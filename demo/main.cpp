@@ -1,0 +1,3 @@
+#include "PanelDemo.h"
+
+int main(int argc, char** argv) { return PanelDemo_Main(argc, argv); }
