@@ -9,11 +9,12 @@
 // Extension points for the later parts of the model:
 //  - co-processor commands: one row in kCoCommands (CoCommands.cpp) and one
 //    handler function (CoCommand.h);
-//  - registers with side effects: one row in kRegisterHooks (ChipRegisterHooks.cpp);
+//  - registers with side effects: one row in kExtraRegisterHooks (ChipRegisterHooks.cpp);
 //  - the renderer: SetSwapHook, called with the displayed list on every swap;
 //  - the font ROM: ChipFontRom.cpp fills it and ROM_FONTROOT at every reset.
 #pragma once
 
+#include "ChipRegisterHooks.h"
 #include "CoCommand.h"
 #include "FrameLog.h"
 #include "SimWire.h"
@@ -143,9 +144,11 @@ public:
     void OnPinChange(int gpio, int level) override;
 
 private:
-    struct RegisterHookTable;
+    enum class Phase { Header, Write, CmdbWrite, ReadDummy, Read, Ignore };
 
     void Reset();
+    void PowerUp();
+    void PowerDown();
     void Activate();
     void OnCsFall();
     void OnCsRise();
@@ -153,21 +156,36 @@ private:
     void OnSckFall();
     void OnByte(uint8_t byte);
     uint8_t FetchReadByte(uint32_t address);
-    void StoreByte(uint32_t address, uint8_t value);
+    void StoreHostByte(uint32_t address, uint8_t value);
+    void TouchRegister(uint32_t wordAddress);
     void ApplyRegisterWrites();
     void KickCoprocessor();
-    void NotePoll();
+    void NotePoll(bool counted);
+    const RegisterHook* HookAt(uint32_t wordAddress) const;
     uint32_t ReadRegisterWord(uint32_t wordAddress, bool counted);
-    void WriteRegisterEffect(uint32_t wordAddress);
     bool ExecuteOne();
-    void LogDisplayListWord(uint32_t word);
-    FrameRecord& LogFrame() { return current_; }
+    void FinishStream();
+
+    // Built-in register rows (ChipModel.cpp).
+    static uint32_t ReadRegId(ChipModel& chip, bool counted);
+    static uint32_t ReadCpuReset(ChipModel& chip, bool counted);
+    static void WriteCpuReset(ChipModel& chip, uint32_t value);
+    static uint32_t ReadCmdRead(ChipModel& chip, bool counted);
+    static void WriteCmdRead(ChipModel& chip, uint32_t value);
+    static uint32_t ReadCmdWrite(ChipModel& chip, bool counted);
+    static void WriteCmdWrite(ChipModel& chip, uint32_t value);
+    static uint32_t ReadCmdDl(ChipModel& chip, bool counted);
+    static void WriteCmdDl(ChipModel& chip, uint32_t value);
+    static uint32_t ReadCmdbSpace(ChipModel& chip, bool counted);
+    static void WriteDlSwap(ChipModel& chip, uint32_t value);
+    static const RegisterHook kBuiltInHooks[];
 
     ChipOptions options_;
     std::vector<uint8_t> mem_;
+    const RegisterHook* regHooks_[1024] = {}; // register block, by word
+    const RegisterHook* trackerHooks_[4] = {};
     bool attached_ = false;
     ChipPower power_ = ChipPower::Off;
-    bool identityStarted_ = false;
     int regIdReads_ = 0;
     int cpuResetReads_ = 0;
 
@@ -176,15 +194,15 @@ private:
     uint8_t shiftIn_ = 0;
     int bitsIn_ = 0;
     uint8_t shiftOut_ = 0;
-    int bitsOut_ = 0;
-    uint32_t byteIndex_ = 0;
+    uint32_t byteCount_ = 0;
     uint8_t header_[3] = {};
-    enum class Phase { Header, Write, CmdbWrite, ReadDummy, Read, HostCommand, Ignore } phase_ = Phase::Header;
+    Phase phase_ = Phase::Header;
     uint32_t address_ = 0;
     uint32_t dummyLeft_ = 0;
     bool ringFed_ = false;
-    uint32_t touchedRegisters_[4] = {}; // bitmap of register words written in this frame (first 128 words)
-    std::vector<uint32_t> touchedOther_;
+    bool runAtCsRise_ = false;
+    uint32_t touched_[16] = {}; // register words written in this frame
+    int touchedCount_ = 0;
 
     // Co-processor
     uint32_t cmdRead_ = 0;
@@ -196,6 +214,7 @@ private:
     bool running_ = false;
     CoStreamFn streamFn_ = nullptr;
     CoStreamState stream_;
+    int streamEntry_ = -1; // log entry of the streaming command in current_
     uint32_t lastDataEnd_ = 0;
     int currentEntry_ = -1;
 
