@@ -179,8 +179,9 @@ FieldStep WriteField(QuillonTextWriter& w, const FieldDescriptor& field, const u
         const int scan = maxChars < available ? maxChars : available;
         int length = 0;
         while (length < scan && at[length] != 0) ++length;
-        int advance = (length + 4) / 4 * 4;
-        if (advance > maxChars) advance = maxChars;
+        // The characters, their 0 byte and the padding to a multiple of 4, as
+        // the field is laid out (a full-length string takes maxChars + 4).
+        const int advance = (length + 4) / 4 * 4;
         if (advance > available) return {true, 0};
         WriteQuoted(w, at, length);
         return {false, advance};
