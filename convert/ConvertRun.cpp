@@ -214,6 +214,7 @@ void ConvertRun_Loop(const ConvertSettings& s, const ConvertStreams& io, const C
   NmeaParseInit(&nmea);
   const bool limited = !s.forever && range.limit > 0;
   if (range.nothing && !s.forever) return;
+  uint8_t previous = 0;
 
   for (;;) {
     int ch;
@@ -239,9 +240,11 @@ void ConvertRun_Loop(const ConvertSettings& s, const ConvertStreams& io, const C
       converter.asciiLine(reinterpret_cast<const char*>(parsebuf), parser.frameLength);
     } else if (state == QUILLON_PARSE_BINARY_DONE) {
       converter.binaryFrame(parsebuf, parser.frameLength);
-    } else if (state == QUILLON_PARSE_HUNTING) {
+    } else if (state == QUILLON_PARSE_HUNTING && !(byte == '\n' && previous == '\r')) {
+      // The line feed of a CR LF belongs to the line before, not to the noise.
       converter.noise(&byte, 1);
     }
+    previous = byte;
     c.discarded = parser.discarded;
   }
   c.discarded = parser.discarded;

@@ -4,7 +4,8 @@
 // A sentence is "$", characters 0x21..0x7D, "*", two upper-case hexadecimal
 // digits and one line-end character; its XOR checksum must match.  Anything
 // else inside a sentence (a space, a control byte, lower-case digits) drops
-// it silently: NMEA bytes are not part of the log-frame statistics.  After a
+// it silently: NMEA bytes are not part of the log-frame statistics.  A "$"
+// inside a sentence starts a new one.  After a
 // sentence, further CR/LF bytes are swallowed; the first other byte is looked
 // at again as a possible start, so "$" right after a sentence begins the next.
 // The body stops growing four bytes before the end of the buffer, so the
@@ -45,6 +46,10 @@ int NmeaParseByte(uint8_t byte, NmeaParseState* p) {
       return hunt(byte, p);
 
     case NMEA_PARSE_BODY:
+      // '$' never occurs inside a sentence; it starts a new one.  Otherwise a
+      // stray '$' right before a sentence (the last CRC byte of a binary
+      // frame, say) would swallow it.
+      if (byte == '$') return hunt(byte, p);
       if (byte < 0x21 || byte > 0x7D || p->length >= kBodyLimit) return p->state = NMEA_PARSE_HUNTING;
       p->buffer[p->length++] = static_cast<char>(byte);
       if (byte == '*') p->state = NMEA_PARSE_DIGIT1;

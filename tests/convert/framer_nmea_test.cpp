@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         FramingCase{"bad_checksum_dropped", kBadSum + kA, {kA}},
         FramingCase{"lower_case_digits_not_recognised", lowerDigits(kB), {}},
         FramingCase{"space_breaks_sentence", "$GP GSA*00\r\n" + kA, {kA}},
-        FramingCase{"restart_on_new_dollar", "$GPGSA,1,2$" + kA.substr(1), {}},
+        FramingCase{"dollar_restarts_sentence", "$GPGSA,1,2$" + kA.substr(1), {kA}},
+        FramingCase{"stray_dollar_before", "\xAA$" + kA, {kA}},
         FramingCase{"overlong_sentence_dropped", "$" + std::string(2000, 'A') + "*41\r\n" + kA, {kA}}),
     [](const ::testing::TestParamInfo<FramingCase>& info) { return std::string(info.param.name); });
 
