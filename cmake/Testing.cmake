@@ -24,8 +24,24 @@ function(marlune_add_gtest name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 900)
   else()
+    # gtest_discover_tests flattens its property list, so a second label
+    # would be read as a property name: give it the first label only and
+    # set the whole list on the discovered tests right after.
+    set(_first_label "")
+    if(T_LABELS)
+      list(GET T_LABELS 0 _first_label)
+    endif()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300)
+      PROPERTIES LABELS "${_first_label}" TIMEOUT 300)
+    list(LENGTH T_LABELS _label_count)
+    if(_label_count GREATER 1)
+      set(_labels_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+      file(WRITE ${_labels_script}
+        "foreach(_test IN LISTS ${name}_TESTS)\n"
+        "  set_tests_properties(\"\${_test}\" PROPERTIES LABELS \"${T_LABELS}\")\n"
+        "endforeach()\n")
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_script})
+    endif()
   endif()
 endfunction()

@@ -12,6 +12,12 @@
 #include "StatusLink.h"
 #include "link_test_support.h"
 
+// The signal path ends the process with _exit while the receive thread may
+// still exist: joining it is not async-signal-safe.  ThreadSanitizer would
+// take that for a leaked thread and fail the child's exit status; races are
+// still reported.
+extern "C" const char* __tsan_default_options() { return "report_thread_leaks=0"; }
+
 namespace {
 
 int releaseRaises = 0;
