@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "ReferenceDataFiles.h"
 #include "StatusTestSupport.h"
@@ -42,6 +44,8 @@ struct ShortenCase {
   std::string line;  // as written in the file, line end included
   std::string stored;
 };
+
+std::ostream& operator<<(std::ostream& out, const ShortenCase& c) { return out << c.name; }
 
 class MountPointShortening : public ReferenceDataFiles, public ::testing::WithParamInterface<ShortenCase> {};
 
@@ -101,6 +105,8 @@ struct MissingCase {
   const char* identifier;
   const char* message;
 };
+
+std::ostream& operator<<(std::ostream& out, const MissingCase& c) { return out << c.identifier; }
 
 class MissingFile : public ReferenceDataFiles, public ::testing::WithParamInterface<MissingCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "StatusTestSupport.h"
@@ -18,6 +19,8 @@ struct RejectCase {
   std::string line;
   std::string printed;
 };
+
+std::ostream& operator<<(std::ostream& out, const RejectCase& c) { return out << c.name; }
 
 class RejectedLines : public LiveStateTest, public ::testing::WithParamInterface<RejectCase> {};
 
@@ -136,6 +139,8 @@ struct TextCase {
   std::string stored;
 };
 
+std::ostream& operator<<(std::ostream& out, const TextCase& c) { return out << c.name; }
+
 class TextCutting : public LiveStateTest, public ::testing::WithParamInterface<TextCase> {};
 
 // text[20] destination: at most 19 characters.
@@ -188,6 +193,8 @@ struct BarsCase {
   int dbm;
   int bars;
 };
+
+std::ostream& operator<<(std::ostream& out, const BarsCase& c) { return out << c.dbm; }
 
 class GsmSignalBars : public LiveStateTest, public ::testing::WithParamInterface<BarsCase> {};
 

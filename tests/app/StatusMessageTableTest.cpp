@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct DispatchCase {
   const char* line;
   void (*check)(const DisplayState& s);
 };
+
+std::ostream& operator<<(std::ostream& out, const DispatchCase& c) { return out << c.line; }
 
 const DispatchCase kCases[] = {
     {"@refresh,\n", [](const DisplayState& s) { EXPECT_EQ(s.updated, 1); }},
