@@ -84,7 +84,8 @@ int storeText(QuillonParseState* p, uint8_t byte, uint8_t* buffer, int capacity)
   return p->state;
 }
 
-int endText(QuillonParseState* p, uint8_t* buffer, int doneState) {
+int endText(QuillonParseState* p, uint8_t* buffer, int capacity, int doneState) {
+  if (p->count >= capacity) return abandon(p, 1);  // only a tiny buffer gets here
   buffer[p->count] = 0;
   p->frameLength = p->count;
   return p->state = doneState;
@@ -134,11 +135,11 @@ int step(QuillonParseState* p, uint8_t byte, uint8_t* buffer, int capacity) {
 
     case QUILLON_PARSE_ASCII:
       if (isPrintable(byte)) return storeText(p, byte, buffer, capacity);
-      if (endsLine(byte)) return endText(p, buffer, QUILLON_PARSE_ASCII_DONE);
+      if (endsLine(byte)) return endText(p, buffer, capacity, QUILLON_PARSE_ASCII_DONE);
       return abandon(p, 1);
 
     case QUILLON_PARSE_DOLLAR:
-      if (endsLine(byte)) return endText(p, buffer, QUILLON_PARSE_DOLLAR_DONE);
+      if (endsLine(byte)) return endText(p, buffer, capacity, QUILLON_PARSE_DOLLAR_DONE);
       if (isPrintable(byte)) return storeText(p, byte, buffer, capacity);
       return abandon(p, 1);
 

@@ -156,6 +156,21 @@ TEST(QuillonFraming, TextLineUpToCapacityMinusOneFits) {
   EXPECT_EQ(run.discarded, capacity + 1);  // 15 stored, the one that did not fit, the LF
 }
 
+// Found by fuzzing: a one-byte buffer has no room for a line's terminator.
+TEST(QuillonFraming, TinyBufferNeverTakesALine) {
+  for (int capacity = 1; capacity <= 3; ++capacity) {
+    std::vector<uint8_t> buffer(static_cast<size_t>(capacity) + 8, 0xEE);
+    QuillonParseState parser = QuillonParseInit(0);
+    for (char c : std::string("#\r$x\n%ab\n")) {
+      const int state = QuillonParseByte(static_cast<uint8_t>(c), &parser, buffer.data(), capacity);
+      if (state == A || state == D) {
+        EXPECT_LT(parser.frameLength, capacity);
+      }
+    }
+    for (size_t i = static_cast<size_t>(capacity); i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0xEE) << capacity;
+  }
+}
+
 TEST(QuillonFraming, CompletedStateStartsOverOnNextByte) {
   std::vector<uint8_t> buffer(64);
   QuillonParseState parser = QuillonParseInit(0);
