@@ -7,3 +7,16 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh host
 mkdir -p out
+
+# Log converter: the shipped sample log (binary frames, ASCII lines, NMEA
+# sentences and noise mixed) to ASCII and to binary; the statistics go to
+# standard error and are shown here.
+convert=build/host/convert/QuillonConvert
+sample=samples/mixed.log
+echo "=== QuillonConvert: $sample -> out/mixed.txt (ASCII)"
+"$convert" "$sample" out/mixed.txt
+echo "=== QuillonConvert: $sample -> out/mixed.bin (binary)"
+"$convert" -b "$sample" out/mixed.bin
+echo "=== QuillonConvert: first and last message time"
+"$convert" -d "$sample" out/mixed-dates.txt 2>/dev/null
+cat out/mixed-dates.txt
