@@ -18,5 +18,6 @@ echo "=== QuillonConvert: $sample -> out/mixed.txt (ASCII)"
 echo "=== QuillonConvert: $sample -> out/mixed.bin (binary)"
 "$convert" -b "$sample" out/mixed.bin
 echo "=== QuillonConvert: first and last message time"
+# Date mode copies NMEA sentences through as well; the report is at the end.
 "$convert" -d "$sample" out/mixed-dates.txt 2>/dev/null
-cat out/mixed-dates.txt
+tail -n 6 out/mixed-dates.txt
