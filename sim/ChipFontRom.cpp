@@ -1,6 +1,7 @@
 #include "ChipFontRom.h"
 
 #include "ChipRegisters.h"
+#include "RomFonts.h"
 
 #include <cstring>
 
@@ -33,6 +34,9 @@ uint32_t WidthPercent(int c) {
 } // namespace
 
 void ChipFontRom_Fill(uint8_t* memory) {
+    // The glyphs rasterised from DejaVu Sans (sim/fonts); the empty cells
+    // below only when that font cannot be used.
+    if (simfonts::RomFonts_Build(memory + ROM_FONT)) return;
     uint32_t glyphs = kRomGlyphData;
     for (int i = 0; i < kRomFontCount; ++i) {
         const int font = kRomFontFirst + i;

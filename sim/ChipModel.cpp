@@ -1,5 +1,7 @@
 #include "ChipModel.h"
 
+#include "ChipDraw.h"
+
 #include "BusPins.h"
 #include "ChipFontRom.h"
 #include "ChipRegisters.h"
@@ -45,7 +47,8 @@ const RegisterHook ChipModel::kBuiltInHooks[] = {
     {REG_DLSWAP, nullptr, WriteDlSwap},
 };
 
-ChipModel::ChipModel(const ChipOptions& options) : options_(options), mem_(kMemorySize, 0) {
+ChipModel::ChipModel(const ChipOptions& options)
+    : options_(options), mem_(kMemorySize, 0), draw_(std::make_unique<ChipDrawState>()) {
     for (const RegisterHook& h : kBuiltInHooks) regHooks_[(h.address - RAM_REG) / 4] = &h;
     for (uint32_t i = 0; i < kExtraRegisterHookCount; ++i) {
         const RegisterHook& h = kExtraRegisterHooks[i];
@@ -76,6 +79,7 @@ void ChipModel::Reset() {
     std::fill(mem_.begin(), mem_.end(), 0);
     Store32(&mem_[ROM_CHIPID], kChipIdValue);
     ChipFontRom_Fill(mem_.data());
+    draw_->Reset(*this);
     Store32(&mem_[REG_ID], kRegIdValue);
     regIdReads_ = 0;
     cpuResetReads_ = 0;
@@ -561,6 +565,7 @@ void ChipModel::Swap() {
         currentEntry_ = -1;
         streamEntry_ = -1;
     }
+    draw_->OnSwap(*this);
     if (swapHook_) swapHook_(*this, list, kDlWords);
 }
 

@@ -57,6 +57,8 @@ struct BusTransaction {
     std::vector<uint8_t> miso; // the byte presented on MISO at the same position
 };
 
+struct ChipDrawState; // sim/coproc: co-processor drawing state, renderer, touch
+
 class ChipModel : public SimWireChip {
 public:
     static constexpr uint32_t kMemorySize = 0x400000; // the whole 22-bit space
@@ -105,6 +107,10 @@ public:
     // (all 2048 words of RAM_DL).
     using SwapHook = std::function<void(ChipModel& chip, const uint32_t* displayList, uint32_t words)>;
     void SetSwapHook(SwapHook hook) { swapHook_ = std::move(hook); }
+
+    // The drawing half of the model (sim/coproc/ChipDraw.h).
+    ChipDrawState& Draw() { return *draw_; }
+    const ChipDrawState& Draw() const { return *draw_; }
 
     // ---- For co-processor command handlers and register hooks ----
     uint8_t* Memory() { return mem_.data(); }
@@ -224,4 +230,5 @@ private:
     uint32_t swapCount_ = 0;
     std::vector<BusTransaction> transactions_;
     SwapHook swapHook_;
+    std::unique_ptr<ChipDrawState> draw_;
 };

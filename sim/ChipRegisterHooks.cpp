@@ -2,15 +2,12 @@
 
 #include "ChipModel.h"
 #include "ChipRegisters.h"
-
-namespace {
-
-// No touch is modelled yet: the screen reads "no touch" in both halves.
-uint32_t ReadTouchScreenXy(ChipModel&, bool) { return 0x80008000u; }
-
-} // namespace
+#include "ChipTouch.h"
 
 const RegisterHook kExtraRegisterHooks[] = {
-    {REG_TOUCH_SCREEN_XY, ReadTouchScreenXy, nullptr},
+    {REG_TOUCH_SCREEN_XY, ChipTouch_ReadXy, nullptr},
+    {REG_TOUCH_TAG_XY, ChipTouch_ReadXy, nullptr},
+    {REG_TOUCH_TAG, ChipTouch_ReadTag, nullptr},
+    {REG_TRACKER, ChipTouch_ReadTracker, nullptr},
 };
 const uint32_t kExtraRegisterHookCount = sizeof kExtraRegisterHooks / sizeof kExtraRegisterHooks[0];

@@ -1,0 +1,11 @@
+#include "DemoHostLink.h"
+#include "DemoHostLinkSim.h"
+
+void (*g_demoHostPollHook)() = nullptr;
+
+int Demo_HostGetChar() {
+    if (g_demoHostPollHook) g_demoHostPollHook();
+    return 0;
+}
+
+void Demo_HostPutChar(int) {}

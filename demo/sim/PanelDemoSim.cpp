@@ -1,0 +1,35 @@
+// PanelDemo on the chip model:
+//   PanelDemo-sim [--out DIR] [--frames N] INDEX [TEXT...]
+// writes every displayed frame as DIR/frame-0001.png ... and, after N
+// frames (or once the demo shows nothing new), stops the program as a
+// signal would.  Without the options it runs as PanelDemo does.
+#include "DemoSimRun.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+int main(int argc, char** argv) {
+    DemoSimOptions options;
+    std::vector<char*> args = {argv[0]};
+    int i = 1;
+    for (; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+            options.outDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            long n = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || n < 1 || n > 1000000) {
+                std::fprintf(stderr, "PanelDemo-sim: --frames needs a count from 1 to 1000000\n");
+                return 2;
+            }
+            options.frames = int(n);
+        } else {
+            break;
+        }
+    }
+    for (; i < argc; ++i) args.push_back(argv[i]);
+    args.push_back(nullptr);
+    return DemoSim_Run(options, int(args.size()) - 1, args.data());
+}
