@@ -1,0 +1,79 @@
+#pragma once
+
+// The stand-in receiver-status service: listens on 127.0.0.1, plays a
+// scenario to each display that connects, forwards keys, records and
+// answers the command lines the display sends.
+
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CommandAnswers.h"
+#include "DataFiles.h"
+#include "Scenario.h"
+
+struct KeyPress {
+  std::string key;
+  int delayMs;  // pause before this key
+};
+
+struct SimOptions {
+  int port = 9088;
+  std::string logFile;   // every received command line is appended
+  std::string dataDir;   // where the data files go
+  std::string portFile;  // receives the port once listening
+  bool keysFromStdin = false;
+  std::vector<KeyPress> keys;  // from a key script
+};
+
+// Parses a key script: "KEY [DELAY_MS]" per line, "#" comments.
+bool KeyScript_Parse(const std::string& text, std::vector<KeyPress>* keys, std::string* error);
+
+class ServiceSim {
+ public:
+  ServiceSim(SimOptions options, Scenario scenario);
+  ~ServiceSim();
+  ServiceSim(const ServiceSim&) = delete;
+  ServiceSim& operator=(const ServiceSim&) = delete;
+
+  // Serves connections one after another until the scenario says "exit".
+  // Returns the exit status: 1 when an "expect" timed out or the port
+  // could not be opened.
+  int Run();
+
+ private:
+  enum class PlayEnd { kFinished, kPeerGone, kClosed, kExit };
+
+  PlayEnd Play();
+  bool PlayStep(const ScenarioStep& step);
+  bool Send(const std::string& bytes);
+  bool Pause(int milliseconds);  // false when the peer went away
+  bool WaitCommand(const std::string& prefix, int milliseconds);
+  void ReceiveCommands(int fd);
+  void HandleCommand(const std::string& line);
+  void PlayKeys();
+  void ReadKeysFromStdin();
+
+  SimOptions options_;
+  Scenario scenario_;
+  AnswerState answers_;
+  DataFilePaths dataPaths_;
+  std::FILE* log_ = nullptr;
+  int listenFd_ = -1;
+  bool expectFailed_ = false;
+
+  std::mutex lock_;  // guards everything below
+  std::condition_variable changed_;
+  int clientFd_ = -1;
+  bool peerGone_ = true;
+  bool connectedOnce_ = false;
+  std::vector<std::string> commands_;  // of the current connection
+  size_t expectCursor_ = 0;
+
+  std::mutex sendLock_;  // keeps lines of different senders whole
+  std::thread receiver_;
+  std::thread keys_;
+};
