@@ -4,6 +4,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <sys/stat.h>
+
 #include "DisplayState.h"
 #include "StatusFields.h"
 #include "StatusLocks.h"
@@ -59,6 +61,19 @@ void StoreEntry(const DataFileList& list, char* entry, const FileLine& line) {
   StatusFields_StoreText(entry, list.entrySize, line.text, line.length);
 }
 
+// Only a regular file can be a list: a directory would read as an empty list
+// and a device like /dev/zero would never end.
+FILE* OpenRegularFile(const char* path) {
+  FILE* file = std::fopen(path, "r");
+  if (file == nullptr) return nullptr;
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
 int ReadList(const char* statusLine, const DataFileList& list) {
   char path[kPathCapacity] = "";
   FieldCursor cursor = StatusFields_Begin(statusLine);
@@ -67,7 +82,7 @@ int ReadList(const char* statusLine, const DataFileList& list) {
     StatusFields_StoreText(path, sizeof(path), token.text, token.length);
   }
 
-  FILE* file = std::fopen(path, "r");
+  FILE* file = OpenRegularFile(path);
   if (file == nullptr) {
     std::printf("%s\n", list.missingMessage);
     return -1;

@@ -130,6 +130,17 @@ INSTANTIATE_TEST_SUITE_P(Readers, MissingFile,
                            return name;
                          });
 
+// A directory opens but is no list; a device may never end.
+TEST_F(ReferenceDataFiles, OnlyRegularFilesAreRead) {
+  std::string path = WriteFile("mp.txt", "A\nB\n");
+  Dispatch("@mount_points," + path + "\n");
+  ASSERT_EQ(liveState.mountPointCount, 2);
+  EXPECT_EQ(Dispatch("@mount_points," + dir_ + "\n"), "Mount points file not found\n");
+  EXPECT_EQ(Dispatch("@mount_points,/dev/zero\n"), "Mount points file not found\n");
+  EXPECT_EQ(liveState.mountPointCount, 2);
+  EXPECT_STREQ(liveState.mountPoints[1], "B");
+}
+
 TEST_F(ReferenceDataFiles, ReadersReturnMinusOneWithoutAPath) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(DataFile_ReadUhfChannels("@uhf_channels,\n"), -1);
