@@ -32,7 +32,7 @@ struct CoCall {
     int64_t args[16] = {};
     uint32_t argWord[16] = {}; // word index of each parameter from the command word (for results)
     int argCount = 0;
-    std::string text;          // the 's' parameter
+    std::string text;          // the 's' parameter (not counted in args)
     uint32_t bytes = 0;        // command word, parameters and string, in bytes
 };
 

@@ -43,9 +43,8 @@ bool CoCommand_Decode(const ChipModel& chip, const CoCommandDef& def, CoCall& ca
             while (at < available && chip.RingByte(at) != 0) ++at;
             if (at >= available) return false;
             for (uint32_t i = 4 * word; i < at; ++i) call.text.push_back(static_cast<char>(chip.RingByte(i)));
-            call.argWord[call.argCount] = word;
             word = (at + 1 + 3) / 4;
-            break;
+            continue; // the string goes to call.text, not to the numbers
         }
         default:
             return false;

@@ -11,7 +11,7 @@ struct CoLogEntry {
     uint32_t word = 0;          // the command word, or the display-list word
     bool isDisplayList = false; // a display-list word passed into RAM_DL
     const char* name = "";      // "CMD_TEXT" ...; "DL" for display-list words
-    std::vector<int64_t> args;  // decoded parameters in order (see CoCommand.h)
+    std::vector<int64_t> args;  // decoded numeric parameters in order (see CoCommand.h)
     std::string text;           // the string parameter, if the command has one
     uint32_t payloadBytes = 0;  // bulk bytes after the parameters (MEMWRITE, INFLATE ...)
     uint32_t ringOffset = 0;    // REG_CMD_READ at the command word
