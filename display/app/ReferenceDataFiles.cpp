@@ -75,11 +75,13 @@ FILE* OpenRegularFile(const char* path) {
 }
 
 int ReadList(const char* statusLine, const DataFileList& list) {
+  // Field 1 is the text between the first and the second comma; an empty
+  // field names no file.
   char path[kPathCapacity] = "";
-  FieldCursor cursor = StatusFields_Begin(statusLine);
-  FieldToken token;
-  if (StatusFields_NextToken(&cursor, &token) && StatusFields_NextToken(&cursor, &token)) {
-    StatusFields_StoreText(path, sizeof(path), token.text, token.length);
+  const char* field = std::strchr(statusLine, ',');
+  if (field != nullptr) {
+    ++field;
+    StatusFields_StoreText(path, sizeof(path), field, std::strcspn(field, ","));
   }
 
   FILE* file = OpenRegularFile(path);

@@ -149,10 +149,14 @@ TEST_F(ReferenceDataFiles, ReadersReturnMinusOneWithoutAPath) {
             "UHF channels file not found\nUHF compatibilities file not found\n");
 }
 
-TEST_F(ReferenceDataFiles, PathLineEndIsRemoved) {
+TEST_F(ReferenceDataFiles, PathIsFieldOneWithoutItsLineEnd) {
   std::string path = WriteFile("ch.txt", "CH1 450.000\n");
   EXPECT_EQ(DataFile_ReadUhfChannels(("@uhf_channels," + path + "\r\n").c_str()), 0);
   EXPECT_EQ(liveState.uhfChannelCount, 1);
+  EXPECT_EQ(DataFile_ReadUhfChannels(("@uhf_channels," + path + ",ignored\n").c_str()), 0);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(DataFile_ReadUhfChannels(("@uhf_channels,," + path + "\n").c_str()), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "UHF channels file not found\n");
 }
 
 TEST_F(ReferenceDataFiles, CompatibilitiesFeedTheUhfConfiguration) {
