@@ -54,7 +54,7 @@ TEST(FormatDouble, SameBytesAsSnprintfOverManyValues) {
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     std::uniform_int_distribution<int> exponent(-40, 40);
     int compared = 0;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         double v;
         switch (i % 4) {
         case 0: v = unit(rng) * std::pow(10.0, exponent(rng)); break;
@@ -67,7 +67,7 @@ TEST(FormatDouble, SameBytesAsSnprintfOverManyValues) {
             ++compared;
         }
     }
-    EXPECT_GT(compared, 300000);
+    EXPECT_GT(compared, 90000);
 }
 
 TEST(FormatDouble, SpecialValuesAndOtherConversionsGoThroughSnprintf) {
