@@ -45,7 +45,8 @@ void Stop() {
 
 bool Budgeted() { return g_run->options->frames >= 0; }
 
-// Idle past the limit counts as the end of what the demo will show.
+// Once the frames are shown the program stops at its next wait; idle past
+// the limit counts as the end of what the demo will show.
 void CheckIdle() {
     if (g_run->stopRequested ||
         SimClock_Now() - g_run->lastFrameAt > g_run->options->idleStopMs)
@@ -69,15 +70,16 @@ void OnHostPoll() {
     CheckIdle();
 }
 
-// Stops between two bus transactions: at the next chip select.
-void OnPin(void*, const SimPinEvent& e) {
-    if (g_run->stopRequested && e.gpio == kGpioCsN && e.op == SimPinOp::Write && e.level == 0) Stop();
-}
-
 void OnSwap(const ChipModel& model, const simrender::Frame& frame) {
     // Frames of the co-processor count; the start-up's own REG_DLSWAP list
     // (no command in its log) does not.
     if (model.Frames().empty() || model.Frames().back().entries.empty()) return;
+    // A demo that never sleeps is stopped as its next frame is shown, so
+    // that what it printed after the last counted frame is out.
+    if (g_run->stopRequested) {
+        Stop();
+        return;
+    }
     const int number = ++g_run->frames;
     g_run->lastFrameAt = SimClock_Now();
     const DemoSimOptions& o = *g_run->options;
@@ -99,11 +101,9 @@ struct RunScope {
         SimWire_Reset();
         SimClock_Reset();
         SimClock_SetDelayObserver(OnDelay, nullptr);
-        if (options.frames >= 0) SimWire_SetTracer(OnPin, nullptr);
         g_demoHostPollHook = OnHostPoll;
     }
     ~RunScope() {
-        SimWire_SetTracer(nullptr, nullptr);
         SimClock_SetDelayObserver(nullptr, nullptr);
         g_demoHostPollHook = nullptr;
         g_run = nullptr;

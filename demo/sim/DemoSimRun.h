@@ -1,11 +1,12 @@
 // Runs PanelDemo on the chip model: the program's own code over the virtual
 // wire and clock, with every frame the co-processor displays rendered.
 //
-// With a frame budget the run is stopped once that many frames were shown,
-// or once the program has shown nothing new for idleStopMs of virtual time
-// (the demos that draw once and then sleep, the snapshot demo waiting for
-// its host); without one the sleeps and host polls take real time, as on
-// the board.
+// With a frame budget the run is stopped after that many frames were shown,
+// at the program's next sleep or host poll or as its next frame is shown,
+// or once it has shown nothing new for idleStopMs of virtual time (the
+// demos that draw once and then sleep, the snapshot demo waiting for its
+// host); without one the sleeps and host polls take real time, as on the
+// board.
 #pragma once
 
 #include "ChipModel.h"

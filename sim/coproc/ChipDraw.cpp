@@ -121,16 +121,23 @@ uint32_t ChipTouch_ReadTracker(ChipModel& chip, bool) {
     if (tag == 0) return 0;
     const TrackArea& t = d.tracks[tag];
     if (t.w == 0 && t.h == 0) return 0;
+    // Tracked areas are in the list's coordinates; the touch is on the panel.
+    int tx = d.touchX, ty = d.touchY;
+    const uint32_t rotate = chip.Read32(REG_ROTATE);
+    if (rotate == 1 || rotate == 2) {
+        tx = kFrameWidth - 1 - tx;
+        ty = kFrameHeight - 1 - ty;
+    }
     uint32_t value;
     if (t.w == 1 && t.h == 1) {
         // Rotary: the angle around (x, y), 0 straight down, growing clockwise.
-        double a = std::atan2(double(t.x - d.touchX), double(d.touchY - t.y));
+        double a = std::atan2(double(t.x - tx), double(ty - t.y));
         double turns = a / (2 * M_PI);
         if (turns < 0) turns += 1;
         value = uint32_t(turns * 65536) & 0xFFFF;
     } else {
         // Linear along the longer side.
-        double pos = t.w >= t.h ? double(d.touchX - t.x) / t.w : double(d.touchY - t.y) / t.h;
+        double pos = t.w >= t.h ? double(tx - t.x) / t.w : double(ty - t.y) / t.h;
         pos = pos < 0 ? 0 : (pos > 1 ? 1 : pos);
         value = uint32_t(pos * 65535 + 0.5);
     }
