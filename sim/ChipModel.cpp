@@ -63,9 +63,13 @@ ChipModel::~ChipModel() { DetachFromWire(); }
 
 void ChipModel::AttachToWire() {
     SimWire_AttachChip(this);
+    // MOSI is read at SCK edges, not followed.
+    static const int kWatched[] = {kGpioSck, kGpioCsN, kGpioPdN};
+    SimWire_WatchOnly(kWatched, 3);
+    wire_ = SimWire_Levels();
     attached_ = true;
     selected_ = false;
-    SimWire_Drive(kGpioMiso, 0);
+    wire_[kGpioMiso] = 0;
 }
 
 void ChipModel::DetachFromWire() {
@@ -156,7 +160,7 @@ void ChipModel::OnCsFall() {
 
 void ChipModel::OnSckRise() {
     if (!selected_) return;
-    shiftIn_ = static_cast<uint8_t>(shiftIn_ << 1 | SimWire_Level(kGpioMosi));
+    shiftIn_ = static_cast<uint8_t>(shiftIn_ << 1 | wire_[kGpioMosi]);
     if (++bitsIn_ == 8) {
         bitsIn_ = 0;
         OnByte(shiftIn_);
@@ -175,7 +179,7 @@ void ChipModel::OnSckFall() {
             shiftOut_ = 0;
         }
     }
-    SimWire_Drive(kGpioMiso, (shiftOut_ >> (7 - bitsIn_)) & 1);
+    wire_[kGpioMiso] = (shiftOut_ >> (7 - bitsIn_)) & 1;
 }
 
 void ChipModel::OnByte(uint8_t byte) {

@@ -191,6 +191,7 @@ private:
     const RegisterHook* regHooks_[1024] = {}; // register block, by word
     const RegisterHook* trackerHooks_[4] = {};
     bool attached_ = false;
+    uint8_t* wire_ = SimWire_Levels(); // levels by GPIO number
     ChipPower power_ = ChipPower::Off;
     int regIdReads_ = 0;
     int cpuResetReads_ = 0;

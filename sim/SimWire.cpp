@@ -23,14 +23,16 @@ struct Fault {
 };
 
 struct Wire {
-    uint8_t level[kSimWireMaxGpio];
-    bool exported[kSimWireMaxGpio];
-    SimWireCounters counters[kSimWireMaxGpio];
+    // Hot: read on every pin operation.
     SimWireChip* chip;
     SimWireTracer tracer;
     void* tracerUser;
-    Fault faults[8];
     int faultCount;
+    uint8_t level[kSimWireMaxGpio];
+    bool watched[kSimWireMaxGpio]; // changes here reach the chip
+    SimWireCounters counters[kSimWireMaxGpio];
+    bool exported[kSimWireMaxGpio];
+    Fault faults[8];
 };
 
 // Plain data with no destructor: pins released by static destructors at
@@ -71,11 +73,25 @@ void Record(GpioPin* p, int pin) {
 
 void SimWire_Reset() {
     SimWireChip* chip = g_wire.chip;
+    bool watched[kSimWireMaxGpio];
+    memcpy(watched, g_wire.watched, sizeof watched);
     memset(&g_wire, 0, sizeof g_wire);
     g_wire.chip = chip;
+    memcpy(g_wire.watched, watched, sizeof watched);
 }
 
-void SimWire_AttachChip(SimWireChip* chip) { g_wire.chip = chip; }
+void SimWire_AttachChip(SimWireChip* chip) {
+    g_wire.chip = chip;
+    memset(g_wire.watched, 1, sizeof g_wire.watched);
+}
+
+void SimWire_WatchOnly(const int* gpios, int count) {
+    memset(g_wire.watched, 0, sizeof g_wire.watched);
+    for (int i = 0; i < count; ++i)
+        if (InRange(gpios[i])) g_wire.watched[gpios[i]] = true;
+}
+
+uint8_t* SimWire_Levels() { return g_wire.level; }
 
 void SimWire_DetachChip(SimWireChip* chip) {
     if (g_wire.chip == chip) g_wire.chip = nullptr;
@@ -148,7 +164,7 @@ int GpioPin_Write(GpioPin* p, int level) {
     if (g_wire.tracer != nullptr) Trace(gpio, SimPinOp::Write, v);
     if (g_wire.level[gpio] != v) {
         g_wire.level[gpio] = v;
-        if (g_wire.chip != nullptr) g_wire.chip->OnPinChange(gpio, v);
+        if (g_wire.watched[gpio] && g_wire.chip != nullptr) g_wire.chip->OnPinChange(gpio, v);
     }
     return kGpioOk;
 }

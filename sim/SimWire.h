@@ -29,7 +29,11 @@ using SimWireTracer = void (*)(void* user, const SimPinEvent& event);
 // no faults.  The attached chip stays attached.
 void SimWire_Reset();
 
+// The chip hears about changes on every line until it narrows that with
+// SimWire_WatchOnly.
 void SimWire_AttachChip(SimWireChip* chip);
+// Only changes on these lines reach the chip (the rest it reads when it needs them).
+void SimWire_WatchOnly(const int* gpios, int count);
 // Only detaches when `chip` is the attached one.
 void SimWire_DetachChip(SimWireChip* chip);
 
@@ -38,6 +42,9 @@ int SimWire_Level(int gpio);
 void SimWire_Drive(int gpio, int level);
 // True while a GpioPin holds the line exported (or attached).
 bool SimWire_IsExported(int gpio);
+// The level array itself, indexed by GPIO number, for the chip's per-bit path:
+// it reads MOSI and drives MISO here without a call.
+uint8_t* SimWire_Levels();
 
 // Every pin operation, in order, while a tracer is set (null to clear).
 void SimWire_SetTracer(SimWireTracer tracer, void* user);
