@@ -229,6 +229,9 @@ int QuillonAsciiToBinaryUsing(const MessageListEntry* list, const char* text, ui
                 p += 2;
             } else {
                 count = StringDecimalToLong(&p, separator, errors);
+                // Stored unsigned, a negative count would announce billions of
+                // repetitions that the frame does not hold.
+                if (count < 0) ++*errors;
             }
             UlongToBytes(static_cast<uint32_t>(count), bytes);
             n = 4;

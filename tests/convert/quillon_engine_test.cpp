@@ -193,6 +193,7 @@ TEST(AsciiToBinary, FieldErrorsStopWithTheFieldLine) {
     } cases[] = {
         {Line("BESTPOS", "SOL_COMPUTED,NO_SUCH_TYPE,1"), "error converting field: NO_SUCH_TYPE"},
         {Line("RANGE", "2,1,2"), "error converting field: "}, // text ends inside the group
+        {Line("PSRDOP", "1.0,1.0,1.0,1.0,1.0,1.0,-1,5,6"), "error converting field: 5,6*"}, // negative count
         {"#BESTPOSA,COM1,7,37.5,BADTIME,2100,1.0,0,0,1;SOL_COMPUTED", "error converting field: "},
     };
     for (const auto& c : cases) {
