@@ -4,6 +4,8 @@
 #include "BusPins.h"
 #include "ChipRegisters.h"
 
+#include <cstdio>
+
 namespace {
 
 void SendAddress(uint32_t address, bool write) {
@@ -156,6 +158,19 @@ uint16_t Hal_WaitCmdIdle(HalContext* ctx) {
     for (;;) {
         uint16_t readOffset = Hal_Rd16(ctx, REG_CMD_READ);
         uint16_t writeOffset = Hal_Rd16(ctx, REG_CMD_WRITE);
+        // A faulted co-processor never drains: reset it instead of waiting for ever.
+        if (readOffset == kCoprocessorFault) {
+            Hal_ResetCoprocessor(ctx);
+            return 0;
+        }
         if (readOffset == writeOffset) return readOffset;
     }
+}
+
+void Hal_ResetCoprocessor(HalContext* ctx) {
+    printf("Co-processor fault, resetting the co-processor\n");
+    Hal_Wr8(ctx, REG_CPURESET, 1);
+    Hal_Wr16(ctx, REG_CMD_READ, 0);
+    Hal_Wr16(ctx, REG_CMD_WRITE, 0);
+    Hal_Wr8(ctx, REG_CPURESET, 0);
 }

@@ -76,8 +76,12 @@ void Hal_WrCmd32(HalContext* ctx, uint32_t word);
 // as zeros (the buffer is never read beyond `length`).
 void Hal_WrCmdBuf(HalContext* ctx, const uint8_t* data, uint32_t length);
 // Polls REG_CMD_READ and REG_CMD_WRITE until equal; returns the read offset.
-// No time limit.
+// No time limit; a co-processor fault (REG_CMD_READ 0xFFF) is reset with
+// Hal_ResetCoprocessor and ends the wait (returning 0).
 uint16_t Hal_WaitCmdIdle(HalContext* ctx);
+// Prints one line, holds REG_CPURESET, zeroes REG_CMD_READ and REG_CMD_WRITE
+// and releases the reset.
+void Hal_ResetCoprocessor(HalContext* ctx);
 
 void Hal_PowerCycle(HalContext* ctx);
 void Hal_LoadTouchPatch(HalContext* ctx);

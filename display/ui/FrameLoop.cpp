@@ -3,7 +3,6 @@
 #include "Animation.h"
 #include "Bitmap.h"
 #include "CoCmd.h"
-#include "CoprocessorFault.h"
 #include "DlState.h"
 #include "DlWords.h"
 #include "FontHeights.h"
@@ -33,8 +32,8 @@ void WaitForCoprocessor(HalContext *ctx) {
   for (;;) {
     uint16_t readOffset = Hal_Rd16(ctx, REG_CMD_READ);
     uint16_t writeOffset = Hal_Rd16(ctx, REG_CMD_WRITE);
-    if (Coprocessor_IsFault(readOffset)) {
-      Coprocessor_Recover(ctx);
+    if (readOffset == kCoprocessorFault) {
+      Hal_ResetCoprocessor(ctx);
       return;
     }
     if (readOffset == writeOffset) return;

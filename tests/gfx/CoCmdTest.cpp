@@ -87,3 +87,31 @@ TEST_F(CoCmdTest, ButtonAndToggleCarryTheirStrings) {
 }
 
 }  // namespace
+
+namespace {
+
+class CoprocessorFaultTest : public ChipFixture {};
+
+// Both Hal_WaitCmdIdle and the touch-patch load wait through it.
+TEST_F(CoprocessorFaultTest, WaitCmdIdleResetsAFaultedCoprocessorInsteadOfHanging) {
+  CoCmd_DlStart();
+  chip->InjectCoprocessorFault();
+  ASSERT_EQ(chip->Register(REG_CMD_READ), 0xFFFu);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Hal_WaitCmdIdle(&hal), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Co-processor fault, resetting the co-processor\n");
+  EXPECT_FALSE(chip->CoprocessorFaulted());
+  EXPECT_EQ(chip->Register(REG_CMD_READ), 0u);
+  EXPECT_EQ(chip->Register(REG_CMD_WRITE), 0u);
+  // The co-processor runs again.
+  CoCmd_FgColor(0x010203);
+  EXPECT_EQ(Hal_WaitCmdIdle(&hal), 8);
+  EXPECT_EQ(Commands(CMD_FGCOLOR).size(), 1u);
+
+  chip->InjectCoprocessorFault();
+  testing::internal::CaptureStdout();
+  Hal_LoadTouchPatch(&hal);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Co-processor fault, resetting the co-processor\n");
+}
+
+}  // namespace

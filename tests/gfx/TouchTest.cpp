@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr uint32_t REG_TOUCH_TAG_XY = 0x302128;
-constexpr uint32_t REG_TOUCH_TAG = 0x30212C;
-
 std::vector<std::string> g_events;
 
 struct Named {
@@ -25,6 +22,9 @@ class TouchTest : public ChipFixture {
     ChipFixture::SetUp();
     g_events.clear();
     frame = 0;
+    // Tag 1 on the left, tag 2 in the middle, the cleared 255 on the right,
+    // and a strip drawn with tag 0 (not resolved) at the bottom.
+    RenderTagLayout({{1, 0, 0, 100, 200}, {2, 100, 0, 100, 200}, {0, 0, 200, 320, 40}});
   }
 
   void InitTag(Named &n, const char *name) {
@@ -35,18 +35,23 @@ class TouchTest : public ChipFixture {
     n.tag.onTap = [](void *o) { Log(o, "tap"); };
   }
 
-  // One frame with the finger at (x, y) over `tag` (tag < 0: no finger),
-  // then the update of the given records.
-  void Frame(int x, int y, int tag, std::initializer_list<Named *> records) {
+  // One frame with the finger at (x, y) (x < 0: lifted), then the update of
+  // the given records.
+  void FrameAt(int x, int y, std::initializer_list<Named *> records) {
     Gfx_SetFrameCounter(++frame);
-    if (tag < 0) {
-      chip->SetRegister(REG_TOUCH_TAG_XY, 0x80008000u);
-      chip->SetRegister(REG_TOUCH_TAG, 0);
-    } else {
-      chip->SetRegister(REG_TOUCH_TAG_XY, static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y));
-      chip->SetRegister(REG_TOUCH_TAG, static_cast<uint32_t>(tag));
-    }
+    Finger(x, y);
     for (Named *n : records) TouchTag_Update(&n->tag);
+  }
+
+  // One frame with the finger over an area of the given tag (-1: lifted).
+  void FrameOver(int tag, std::initializer_list<Named *> records) {
+    switch (tag) {
+      case 1: FrameAt(50, 50, records); break;
+      case 2: FrameAt(150, 50, records); break;
+      case 255: FrameAt(250, 50, records); break;
+      case 0: FrameAt(50, 220, records); break;
+      default: FrameAt(-1, -1, records); break;
+    }
   }
 
   uint32_t frame = 0;
@@ -78,7 +83,7 @@ TEST_F(TouchTest, FullTableLeavesExtraRecordsUntagged) {
   EXPECT_EQ(many[253].tag.tagIndex, 254);
   EXPECT_EQ(many[254].tag.tagIndex, 0);
   EXPECT_EQ(TouchTag_Value(&many[254].tag), 255);
-  Frame(5, 5, 3, {&many[254]});
+  FrameOver(1, {&many[254]});
   EXPECT_EQ(many[254].tag.tagIndex, 0);
   EXPECT_TRUE(g_events.empty());
 }
@@ -110,7 +115,7 @@ TEST_F(TouchTest, EventSequencesOfPressesAndLifts) {
     TouchTag_Register(&seven.tag);  // tag 2
     bool first = true;
     for (int t : c.tags) {
-      Frame(100, 50, t, {&five, &seven});
+      FrameOver(t, {&five, &seven});
       if (first && c.suppressAfterFirst) Touch_SuppressTaps();
       first = false;
     }
@@ -121,18 +126,18 @@ TEST_F(TouchTest, EventSequencesOfPressesAndLifts) {
 TEST_F(TouchTest, SamplesOncePerFrameAndTracksDeltas) {
   Named n;
   InitTag(n, "n");
-  Frame(100, 50, 1, {&n});
-  EXPECT_EQ(Touch_X(), 100);
+  FrameAt(20, 50, {&n});
+  EXPECT_EQ(Touch_X(), 20);
   EXPECT_EQ(Touch_Y(), 50);
   EXPECT_EQ(Touch_DeltaX(), 0);
-  Frame(110, 45, 1, {&n});
+  FrameAt(30, 45, {&n});
   EXPECT_EQ(Touch_DeltaX(), 10);
   EXPECT_EQ(Touch_DeltaY(), -5);
   // Same frame: the registers are not read again.
-  chip->SetRegister(REG_TOUCH_TAG_XY, 0x80008000u);
+  Finger(-1, -1);
   Touch_Sample();
   EXPECT_EQ(Touch_CurrentTag(), 1);
-  Frame(0, 0, -1, {&n});
+  FrameAt(-1, -1, {&n});
   EXPECT_EQ(Touch_CurrentTag(), 0);
   EXPECT_EQ(Touch_DeltaX(), 0);
   EXPECT_EQ(Touch_State()->releaseTag, 1);
@@ -142,9 +147,9 @@ TEST_F(TouchTest, PressedInsideFollowsTheFingerAndUnregisterReleasesOnce) {
   Named n;
   InitTag(n, "n");
   TouchTag_Register(&n.tag);
-  Frame(10, 10, 1, {&n});
+  FrameOver(1, {&n});
   EXPECT_TRUE(TouchTag_IsPressedInside(&n.tag));
-  Frame(10, 10, 255, {&n});
+  FrameOver(255, {&n});
   EXPECT_TRUE(TouchTag_IsPressed(&n.tag));
   EXPECT_FALSE(TouchTag_IsPressedInside(&n.tag));
   EXPECT_FALSE(TouchTag_IsInside(&n.tag));

@@ -227,11 +227,11 @@ TEST_F(LayoutTest, KineticScrollFollowsTheFingerThenCoasts) {
   KineticScroll_Start(&ks);
   ASSERT_EQ(ks.touch.tagIndex, 1);
 
+  RenderTagLayout({{1, 0, 0, 320, 240}});
   uint32_t frame = 0;
   auto finger = [&](int y, bool down) {
     Gfx_SetFrameCounter(++frame);
-    chip->SetRegister(0x302128, down ? (100u << 16 | static_cast<uint32_t>(y)) : 0x80008000u);
-    chip->SetRegister(0x30212C, down ? 1 : 0);
+    Finger(down ? 100 : -1, y);
     KineticScroll_Update(&ks);
   };
   finger(50, true);

@@ -190,9 +190,15 @@ TEST_F(WidgetsTest, PushButtonFlatWhileTheFingerIsOnIt) {
   Add(&button.base, 100, 100);
   Widget_Start(&button.base);
   g_events.clear();
+  RenderTagLayout({{1, 100, 100, 120, 36}});
   auto finger = [&](int tag) {
-    chip->SetRegister(0x302128, tag < 0 ? 0x80008000u : (110u << 16 | 110u));
-    chip->SetRegister(0x30212C, tag < 0 ? 0u : static_cast<uint32_t>(tag));
+    if (tag < 0) {
+      Finger(-1, -1);
+    } else if (tag == 1) {
+      Finger(110, 110);
+    } else {
+      Finger(10, 10);  // untagged background
+    }
     Clear();
     Frame();
     auto b = Commands(CMD_BUTTON);
@@ -223,12 +229,11 @@ TEST_F(WidgetsTest, TouchAreaWithoutContentReportsEvents) {
   Add(&area.base, 0, 0);
   Widget_Start(&area.base);
   g_events.clear();
-  chip->SetRegister(0x302128, 5u << 16 | 5u);
-  chip->SetRegister(0x30212C, 1);
+  RenderTagLayout({{1, 0, 0, 50, 50}});
+  Finger(5, 5);
   Frame();
   EXPECT_EQ(DlSent(), (Words{dl::Tag(1), dl::Tag(255)}));
-  chip->SetRegister(0x302128, 0x80008000u);
-  chip->SetRegister(0x30212C, 0);
+  Finger(-1, -1);
   Frame();
   EXPECT_EQ(g_events, (std::vector<std::string>{"press", "release", "tap"}));
   Widget_End(&area.base);
