@@ -18,6 +18,24 @@ constexpr std::array<uint32_t, 256> MakeCrcTable() {
 
 constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
+// Slicing by eight: table k gives the CRC contribution of a byte followed by k
+// zero bytes, so eight bytes are folded with eight lookups and no dependency
+// chain between them.
+struct SliceTables {
+    uint32_t t[8][256];
+};
+
+constexpr SliceTables MakeSliceTables() {
+    SliceTables s{};
+    for (int i = 0; i < 256; ++i) s.t[0][i] = kCrcTable[static_cast<size_t>(i)];
+    for (int k = 1; k < 8; ++k)
+        for (int i = 0; i < 256; ++i)
+            s.t[k][i] = (s.t[k - 1][i] >> 8) ^ kCrcTable[s.t[k - 1][i] & 0xFF];
+    return s;
+}
+
+constexpr SliceTables kSlices = MakeSliceTables();
+
 bool IsControlOrEnd(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
     return u < 0x20 || u == 0x7F;
@@ -35,8 +53,15 @@ bool IsTerminatingStar(const char* star) {
 } // namespace
 
 uint32_t QuillonChecksumUpdate(uint32_t crc, const void* data, size_t length) {
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < length; ++i) crc = kCrcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    for (; length >= 8; length -= 8, p += 8) {
+        const uint32_t low = crc ^ (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                    static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+        crc = kSlices.t[7][low & 0xFF] ^ kSlices.t[6][(low >> 8) & 0xFF] ^
+              kSlices.t[5][(low >> 16) & 0xFF] ^ kSlices.t[4][low >> 24] ^ kSlices.t[3][p[4]] ^
+              kSlices.t[2][p[5]] ^ kSlices.t[1][p[6]] ^ kSlices.t[0][p[7]];
+    }
+    for (; length > 0; --length, ++p) crc = kCrcTable[(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return crc;
 }
 
@@ -45,16 +70,15 @@ uint32_t __C_QuillonCalcChecksumBin(const void* data, size_t length) {
 }
 
 uint32_t __C_QuillonCalcChecksumA(const char* text, const char** end) {
-    uint32_t crc = 0;
+    // Find the end of the covered region first, then fold it in one pass.
     const char* p = text;
     if (*p != '\0') {
-        for (++p; !IsControlOrEnd(*p); ++p) {
+        for (++p; !IsControlOrEnd(*p); ++p)
             if (*p == '*' && IsTerminatingStar(p)) break;
-            crc = kCrcTable[(crc ^ static_cast<uint8_t>(*p)) & 0xFF] ^ (crc >> 8);
-        }
     }
     if (end) *end = p;
-    return crc;
+    if (p == text) return 0;
+    return QuillonChecksumUpdate(0, text + 1, static_cast<size_t>(p - text - 1));
 }
 
 int __C_QuillonChecksumAOk(const char* text) {

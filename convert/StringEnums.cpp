@@ -31,7 +31,9 @@ int WriteUnknown(int32_t value, char* output, size_t size, uint32_t* errors) {
 
 const StringEnum* FindName(const StringEnum* table, const char* text) {
     for (; table->length > 0; ++table)
-        if (std::strncmp(text, table->name, static_cast<size_t>(table->length)) == 0) return table;
+        if (text[0] == table->name[0] &&
+            std::strncmp(text, table->name, static_cast<size_t>(table->length)) == 0)
+            return table;
     return nullptr;
 }
 
