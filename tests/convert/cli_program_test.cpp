@@ -252,6 +252,64 @@ TEST_F(ConvertProgram, BadAsciiChecksumIsCountedAndShownAsNoise) {
   EXPECT_NE(r.err.find("unknown bytes    = " + std::to_string(bad.size()) + "\n"), std::string::npos);
 }
 
+// A long-header frame with a good CRC whose id has no layout.
+std::string unknownIdFrame() {
+  std::string f = bestposFrame();
+  uint8_t* p = reinterpret_cast<uint8_t*>(&f[0]);
+  UshortToBytes(9999, p + QH_MESSAGE_ID);
+  UlongToBytes(__C_QuillonCalcChecksumBin(p, f.size() - 4), p + f.size() - 4);
+  return f;
+}
+
+// BESTPOS with a solution status no table knows (body offset 0).
+std::string unknownEnumFrame() {
+  std::string f = bestposFrame();
+  uint8_t* p = reinterpret_cast<uint8_t*>(&f[0]);
+  UlongToBytes(999, p + QUILLON_LONG_HEADER_SIZE);
+  UlongToBytes(__C_QuillonCalcChecksumBin(p, f.size() - 4), p + f.size() - 4);
+  return f;
+}
+
+// An ASCII line with a correct CRC that names no known message.
+std::string unknownNameLine() {
+  std::string line = kLine;
+  line.replace(1, 7, "FOOBARX");
+  line = line.substr(0, line.find('*')) + "*xxxxxxxx";
+  __C_QuillonCorrectChecksumA(&line[0]);
+  EXPECT_EQ(__C_QuillonChecksumAOk(line.c_str()), 1);
+  return line;
+}
+
+TEST_F(ConvertProgram, BinaryFramesThatFailToConvert) {
+  const Result r = run("-g " + file("fail.log", unknownIdFrame() + unknownEnumFrame()));
+  EXPECT_EQ(r.status, 0);
+  // The unknown id writes nothing; the unknown value is written as "?999?".
+  const std::string enumText = toAscii(unknownEnumFrame());
+  EXPECT_NE(enumText.find(";?999?,"), std::string::npos);
+  EXPECT_EQ(r.out, "ERROR\n" + enumText + "ERROR\n");
+  EXPECT_EQ(r.err.substr(0, r.err.find("Errors = ")),
+            "Could not convert message 9999\n"
+            "Errors converting message 42\n");
+  EXPECT_NE(r.err.find("      unknown messages = 1\n"), std::string::npos);
+  EXPECT_NE(r.err.find("Total message count = 2\n"), std::string::npos);
+}
+
+TEST_F(ConvertProgram, AsciiLinesThatFailToConvert) {
+  const std::string line = unknownNameLine();
+  const std::string log = file("fail.log", line + "\r\n" + kLine + "\r\n");
+  for (const char* mode : {"-b", "-d"}) {
+    const Result r = run(std::string(mode) + " " + log + " " + path("out"));
+    EXPECT_EQ(r.status, 0) << mode;
+    EXPECT_NE(r.err.find("Could not convert message '" + line + "'\n"), std::string::npos) << mode << r.err;
+    EXPECT_NE(r.err.find("Error converting message '" + line + "'\n"), std::string::npos) << mode << r.err;
+    EXPECT_NE(r.err.find("      unknown messages = 1\n"), std::string::npos) << mode;
+    EXPECT_NE(r.err.find("Total message count = 2\n"), std::string::npos) << mode;
+  }
+  EXPECT_EQ(readFile(path("out")).substr(0, 5), "From ");  // -d ran last
+  // Copied as it is when converting to ASCII: its CRC is right.
+  EXPECT_EQ(run(log).out, line + "\r\n" + kLine + "\r\n");
+}
+
 TEST_F(ConvertProgram, AsciiLinesGetCrLfWhateverEndedThem) {
   const std::string log = kLine + "\n" + kLine + std::string(1, '\0') + kLine + "\r\n" + kLine + "\r";
   const Result r = run(file("lines.log", log));
