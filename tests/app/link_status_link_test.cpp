@@ -82,7 +82,7 @@ TEST_F(StatusLinkTest, OversizedIncompleteLineDroppedAndLinkGoesOn) {
   Connect(server, true);
   SendChunk(server, "@info_screen,1,2," + std::string(900, 'a'));
   SendChunk(server, std::string(600, 'b') + "@not_a_line,1");
-  SendChunk(server, "bbb\n@cpu,7\n");
+  SendChunk(server, "b@rest_of_it,2\n@cpu,7\n");
   ASSERT_TRUE(WaitForLines(1));
   StatusLink_Stop();
   std::string printed = ::testing::internal::GetCapturedStdout();
