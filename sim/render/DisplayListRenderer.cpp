@@ -57,6 +57,17 @@ inline uint32_t BlendFactor(uint8_t f, uint32_t srcA, uint32_t dstA) {
 
 inline uint8_t Mul255(uint32_t a, uint32_t b) { return uint8_t((a * b + 127) / 255); }
 
+// Largest h with h * h <= v (v >= 0).
+inline int64_t ISqrt(int64_t v) {
+    int64_t h = int64_t(std::sqrt(double(v)));
+    while (h * h > v) --h;
+    while ((h + 1) * (h + 1) <= v) ++h;
+    return h;
+}
+
+inline int CeilDiv16(int64_t a) { return int(a >= 0 ? (a + 15) / 16 : -((-a) / 16)); }
+inline int FloorDiv16(int64_t a) { return int(a >= 0 ? a / 16 : -((-a + 15) / 16)); }
+
 } // namespace
 
 RenderResult DisplayListRenderer::Render(const uint32_t* words, uint32_t count,
@@ -234,6 +245,19 @@ void DisplayListRenderer::ClearBuffers(uint32_t w) {
                  (s.scissorY + s.scissorH - 1) * 16, x0, y0, x1, y1))
         return;
     bool c = w & 4, st = w & 2, t = w & 1;
+    if (s.colorMask == 0xF) {
+        // The common whole-pixel clear: whole rows at a time.
+        for (int y = y0; y < y1; ++y) {
+            const int row = y * kFrameWidth;
+            if (c) {
+                uint8_t* p = &frame_->rgba[(row + x0) * 4];
+                for (int x = x0; x < x1; ++x, p += 4) std::memcpy(p, s.clearColor, 4);
+            }
+            if (st) std::memset(&frame_->stencil[row + x0], s.clearStencil, size_t(x1 - x0));
+            if (t) std::memset(&frame_->tag[row + x0], s.clearTag, size_t(x1 - x0));
+        }
+        return;
+    }
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             int i = y * kFrameWidth + x;
@@ -283,6 +307,22 @@ bool DisplayListRenderer::ClipBox(int32_t minX16, int32_t minY16, int32_t maxX16
 
 void DisplayListRenderer::Fragment(int index, const uint8_t src[4]) {
     const GraphicsState& s = state_;
+    if (s.alphaFunc == 7 && s.stencilFunc == 7 && s.stencilPass == 1 && s.colorMask == 0xF &&
+        s.blendSrc == 2 && s.blendDst == 4) {
+        // Default state: plain source-over, no test, no stencil change.
+        uint8_t* dst = &frame_->rgba[index * 4];
+        const uint32_t a = src[3];
+        if (a == 255) {
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+            dst[3] = 255;
+        } else if (a != 0) {
+            for (int k = 0; k < 4; ++k) dst[k] = uint8_t((src[k] * a + dst[k] * (255 - a) + 127) / 255);
+        }
+        if (s.tagMask) frame_->tag[index] = s.tag;
+        return;
+    }
     if (!Compare(s.alphaFunc, src[3], s.alphaRef)) return;
     uint8_t& stencil = frame_->stencil[index];
     bool pass = Compare(s.stencilFunc, s.stencilRef & s.stencilMask, stencil & s.stencilMask);
@@ -314,10 +354,11 @@ void DisplayListRenderer::DrawPoint(int32_t cx, int32_t cy) {
     int64_t r2 = int64_t(r) * r;
     for (int y = y0; y < y1; ++y) {
         int64_t dy = int64_t(y) * 16 - cy;
-        for (int x = x0; x < x1; ++x) {
-            int64_t dx = int64_t(x) * 16 - cx;
-            if (dx * dx + dy * dy <= r2) Fragment(y * kFrameWidth + x, state_.color);
-        }
+        if (dy * dy > r2) continue;
+        // Pixels of this row with (16x - cx)^2 <= r^2 - dy^2.
+        int64_t half = ISqrt(r2 - dy * dy);
+        int xa = std::max(x0, CeilDiv16(cx - half)), xb = std::min(x1 - 1, FloorDiv16(cx + half));
+        for (int x = xa; x <= xb; ++x) Fragment(y * kFrameWidth + x, state_.color);
     }
 }
 
@@ -352,11 +393,11 @@ void DisplayListRenderer::DrawRect(int32_t ax, int32_t ay, int32_t bx, int32_t b
     for (int y = y0; y < y1; ++y) {
         int64_t py = int64_t(y) * 16;
         int64_t dy = py < minY ? minY - py : (py > maxY ? py - maxY : 0);
-        for (int x = x0; x < x1; ++x) {
-            int64_t px = int64_t(x) * 16;
-            int64_t dx = px < minX ? minX - px : (px > maxX ? px - maxX : 0);
-            if (dx * dx + dy * dy <= r2) Fragment(y * kFrameWidth + x, state_.color);
-        }
+        if (dy * dy > r2) continue;
+        // Pixels whose distance beyond [minX, maxX] is within the rounding.
+        int64_t half = ISqrt(r2 - dy * dy);
+        int xa = std::max(x0, CeilDiv16(minX - half)), xb = std::min(x1 - 1, FloorDiv16(maxX + half));
+        for (int x = xa; x <= xb; ++x) Fragment(y * kFrameWidth + x, state_.color);
     }
 }
 

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+
 #include <string>
 #include <vector>
 
@@ -386,6 +390,92 @@ TEST_F(Coproc, SliderAndToggleShowTheirValue) {
     int cells = 0;
     for (uint32_t w : chip.Frames().back().dlWords) cells += (w >> 31) == 1;
     EXPECT_EQ(cells, 2);
+}
+
+// Every widget draws inside its own area and leaves the list's context as
+// it found it (each SAVE_CONTEXT has its RESTORE_CONTEXT).
+TEST_F(Coproc, WidgetsDrawInTheirAreaAndRestoreTheContext) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> words;
+        const char* text; // string parameter, or null
+        int x0, y0, x1, y1; // where pixels may appear
+    } cases[] = {
+        {"progress", {0xFFFFFF0F, Pair(20, 20), Pair(100, 12), Pair(0, 30), 100}, nullptr, 20, 20, 120, 32},
+        {"scrollbar", {0xFFFFFF11, Pair(20, 20), Pair(12, 100), Pair(0, 10), Pair(20, 100)}, nullptr, 20, 20, 32, 120},
+        {"gauge", {0xFFFFFF13, Pair(100, 100), Pair(40, 0), Pair(5, 2), Pair(30, 100)}, nullptr, 60, 60, 141, 141},
+        {"clock", {0xFFFFFF14, Pair(100, 100), Pair(40, 0), Pair(3, 20), Pair(40, 0)}, nullptr, 60, 60, 141, 141},
+        {"gradient", {0xFFFFFF0B, Pair(0, 0), 0x0000FF, Pair(0, 239), 0xFF0000}, nullptr, 0, 0, 320, 240},
+        {"spinner", {0xFFFFFF16, Pair(100, 100), Pair(0, 0)}, nullptr, 80, 80, 121, 121},
+        {"button", {0xFFFFFF0D, Pair(20, 20), Pair(60, 24), Pair(26, 0)}, "OK", 20, 20, 80, 44},
+        {"toggle", {0xFFFFFF12, Pair(20, 20), Pair(60, 26), Pair(0, 0)}, "no\xFFyes", 20, 20, 80, 36},
+    };
+    for (const Case& c : cases) {
+        chip.ClearLog();
+        Open();
+        Word(dl::ColorRgb(0xFFFFFF));
+        for (uint32_t w : c.words) Word(w);
+        if (c.text) Str(c.text);
+        Close();
+        ASSERT_TRUE(Idle()) << c.name;
+        int inside = 0, outside = 0;
+        for (int y = 0; y < kFrameHeight; ++y)
+            for (int x = 0; x < kFrameWidth; ++x) {
+                bool lit = Frame_Rgb(Shown(), x, y) != 0;
+                bool in = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+                inside += lit && in;
+                outside += lit && !in;
+            }
+        EXPECT_GT(inside, 20) << c.name;
+        EXPECT_EQ(outside, 0) << c.name;
+        int depth = 0;
+        for (uint32_t w : chip.Frames().back().dlWords) {
+            depth += w == dl::SaveContext();
+            depth -= w == dl::RestoreContext();
+            EXPECT_GE(depth, 0) << c.name;
+        }
+        EXPECT_EQ(depth, 0) << c.name;
+    }
+}
+
+std::vector<uint8_t> GreyJpeg(int w, int h, uint8_t level) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(w);
+    info.image_height = JDIMENSION(h);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(size_t(w * 3), level);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&info, &p, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> bytes(out, out + size);
+    jpeg_destroy_compress(&info);
+    free(out);
+    return bytes;
+}
+
+TEST_F(Coproc, LoadImageTakesAJpegToo) {
+    const std::vector<uint8_t> jpg = GreyJpeg(16, 8, 128);
+    Words({0xFFFFFF24, 100, 2});
+    Bytes(jpg.data(), jpg.size());
+    Words({0xFFFFFF25, 0, 0, 0});
+    Go();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Result(2), 16u);
+    EXPECT_EQ(Result(1), 8u);
+    const uint16_t v = chip.Read16(100);
+    EXPECT_NEAR(v >> 11, 16, 1); // about 128 grey in RGB565
+    EXPECT_NEAR(v >> 5 & 63, 32, 1);
 }
 
 } // namespace
