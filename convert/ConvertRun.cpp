@@ -26,6 +26,7 @@ namespace {
 // The framer's frame buffer and the conversion output, reused for every frame.
 uint8_t parsebuf[QUILLON_BUFFER_SIZE];
 uint8_t buffer2[QUILLON_BUFFER_SIZE + 1];
+uint8_t inputBlock[1 << 16];
 NmeaParseState nmea;
 
 void printCounts(FILE* err, const ConvertCounters& c) {
@@ -214,39 +215,59 @@ void ConvertRun_Loop(const ConvertSettings& s, const ConvertStreams& io, const C
   NmeaParseInit(&nmea);
   const bool limited = !s.forever && range.limit > 0;
   if (range.nothing && !s.forever) return;
+  const bool showNoise = s.noiseLevel != 0 && s.toAscii;
+  const bool forever = s.forever;
   uint8_t previous = 0;
+  // Outside forever mode the input is taken in blocks, so the byte loop runs
+  // over a plain array rather than through the stream for every byte.
+  size_t blockPosition = 0;
+  size_t blockLength = 0;
+  // Per-byte counts live in locals and go back to *counters before anything
+  // that reports them.
+  int64_t bytesRead = c.bytesRead;
+  unsigned long long bytesFramed = c.bytesFramed;
 
   for (;;) {
-    int ch;
-    if (s.forever) {
-      ch = readForever(s, io);
+    uint8_t byte;
+    if (forever) {
+      byte = static_cast<uint8_t>(readForever(s, io));
     } else {
-      ch = getc_unlocked(io.input);
-      if (ch == EOF) break;
-      ++c.bytesRead;
-      if (limited && c.bytesRead > range.limit) break;
+      if (blockPosition == blockLength) {
+        blockLength = std::fread(inputBlock, 1, sizeof inputBlock, io.input);
+        blockPosition = 0;
+        if (blockLength == 0) break;
+      }
+      byte = inputBlock[blockPosition++];
+      ++bytesRead;
+      if (limited && bytesRead > range.limit) break;
     }
-    const uint8_t byte = static_cast<uint8_t>(ch);
     const int state = QuillonParseByte(byte, &parser, parsebuf, QUILLON_BUFFER_SIZE);
-    const int nmeaState = NmeaParseByte(byte, &nmea);
-    ++c.bytesFramed;
+    // While the NMEA framer hunts, only a '$' can change anything.
+    int nmeaState = NMEA_PARSE_HUNTING;
+    if (nmea.state != NMEA_PARSE_HUNTING || byte == '$') nmeaState = NmeaParseByte(byte, &nmea);
+    ++bytesFramed;
 
-    // A sentence counts only where a "$" line stands on its own; inside a
-    // log frame (a PASSCOM body carrying NMEA, say) it is part of that frame.
-    if (nmeaState == NMEA_PARSE_DONE &&
-        (state == QUILLON_PARSE_DOLLAR || state == QUILLON_PARSE_DOLLAR_DONE)) {
-      writeSentence(nmea, io.output);
-    } else if (state == QUILLON_PARSE_ASCII_DONE) {
-      converter.asciiLine(reinterpret_cast<const char*>(parsebuf), parser.frameLength);
-    } else if (state == QUILLON_PARSE_BINARY_DONE) {
-      converter.binaryFrame(parsebuf, parser.frameLength);
-    } else if (state == QUILLON_PARSE_HUNTING && !(byte == '\n' && previous == '\r')) {
+    if (state >= QUILLON_PARSE_BINARY_DONE || nmeaState == NMEA_PARSE_DONE) {
+      c.bytesRead = bytesRead;
+      c.bytesFramed = bytesFramed;
+      // A sentence counts only where a "$" line stands on its own; inside a
+      // log frame (a PASSCOM body carrying NMEA, say) it is part of that frame.
+      if (nmeaState == NMEA_PARSE_DONE &&
+          (state == QUILLON_PARSE_DOLLAR || state == QUILLON_PARSE_DOLLAR_DONE)) {
+        writeSentence(nmea, io.output);
+      } else if (state == QUILLON_PARSE_ASCII_DONE) {
+        converter.asciiLine(reinterpret_cast<const char*>(parsebuf), parser.frameLength);
+      } else if (state == QUILLON_PARSE_BINARY_DONE) {
+        converter.binaryFrame(parsebuf, parser.frameLength);
+      }
+    } else if (showNoise && state == QUILLON_PARSE_HUNTING && !(byte == '\n' && previous == '\r')) {
       // The line feed of a CR LF belongs to the line before, not to the noise.
       converter.noise(&byte, 1);
     }
     previous = byte;
-    c.discarded = parser.discarded;
   }
+  c.bytesRead = bytesRead;
+  c.bytesFramed = bytesFramed;
   c.discarded = parser.discarded;
 }
 

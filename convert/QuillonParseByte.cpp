@@ -158,7 +158,7 @@ QuillonParseState QuillonParseInit(uint8_t previous) {
   return p;
 }
 
-int QuillonParseByte(uint8_t byte, QuillonParseState* parser, uint8_t* buffer, int capacity) {
+int QuillonParseByteGeneral(uint8_t byte, QuillonParseState* parser, uint8_t* buffer, int capacity) {
   if (parser->count < 0 || parser->count > capacity) parser->state = QUILLON_PARSE_HUNTING;
   const int state = step(parser, byte, buffer, capacity);
   parser->previous = byte;

@@ -36,7 +36,30 @@ struct QuillonParseState {
 // A record ready for a new stream (state 0, nothing discarded).
 QuillonParseState QuillonParseInit(uint8_t previous);
 
+// Every state, every byte.
+int QuillonParseByteGeneral(uint8_t byte, QuillonParseState* parser, uint8_t* buffer, int capacity);
+
 // Feeds one byte; returns the new state.  The frame is collected in
 // `buffer` (capacity bytes) and handed over in place when the state is one
 // of the *_DONE codes; the next call starts over.
-int QuillonParseByte(uint8_t byte, QuillonParseState* parser, uint8_t* buffer, int capacity);
+//
+// Most bytes are the body of a binary frame or the text of a line; those
+// two cases are taken here, inline in the caller's byte loop, with the same
+// bounds checks as the general walk.
+inline int QuillonParseByte(uint8_t byte, QuillonParseState* p, uint8_t* buffer, int capacity) {
+  if (p->state == QUILLON_PARSE_BODY) {
+    if (p->count >= 0 && p->count < p->frameLength && p->frameLength < capacity) {
+      buffer[p->count++] = byte;
+      p->previous = byte;
+      if (p->count >= p->frameLength) p->state = QUILLON_PARSE_BINARY_DONE;
+      return p->state;
+    }
+  } else if (p->state == QUILLON_PARSE_ASCII) {
+    if (byte >= 32 && byte <= 126 && p->count >= 0 && p->count < capacity - 1) {
+      buffer[p->count++] = byte;
+      p->previous = byte;
+      return p->state;
+    }
+  }
+  return QuillonParseByteGeneral(byte, p, buffer, capacity);
+}
