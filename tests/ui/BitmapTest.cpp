@@ -206,6 +206,65 @@ TEST_F(BitmapTest, PalettedEightDrawsFourPasses) {
                              dl::ColorMask(0, 0, 1, 0), dl::PaletteSource(p), v, dl::RestoreContext()}));
 }
 
+TEST_F(BitmapTest, TwoLayerImageDrawsFourPassesWithTheColourLayerScaled) {
+  BitmapInfo colour = Raw(8, 8);
+  BitmapInfo mask = Raw(32, 32, BITMAP_TWO_LAYER);
+  mask.layer = &colour;
+  mask.layerCellOffset = 1;
+  testing::internal::CaptureStdout();
+  Bitmap_Draw(4, 5, &mask, 2, 0xFFFFFFFF);
+  testing::internal::GetCapturedStdout();
+  auto setBitmaps = Commands(CMD_SETBITMAP);
+  ASSERT_EQ(setBitmaps.size(), 2u);
+  EXPECT_EQ(setBitmaps[0]->args[1], BITMAP_L1) << "the two-layer format is sent as L1";
+  EXPECT_EQ(DlSent(),
+            (Words{dl::BitmapHandle(0), dl::BitmapHandle(1), dl::Begin(dl::BITMAPS), dl::BitmapSize(0, 0, 0, 32, 32),
+                   dl::BitmapSizeH(32, 32), dl::SaveContext(), dl::BlendFunc(dl::ONE, dl::ZERO), dl::ColorA(0x55),
+                   dl::Vertex2ii(4, 5, 0, 2), dl::BlendFunc(dl::ONE, dl::ONE), dl::ColorA(0xAA),
+                   dl::Vertex2ii(4, 5, 0, 3), dl::ColorMask(1, 1, 1, 0), dl::BlendFunc(dl::DST_ALPHA, dl::ZERO),
+                   dl::Vertex2ii(4, 5, 1, 3), dl::BlendFunc(dl::ONE_MINUS_DST_ALPHA, dl::ONE),
+                   dl::Vertex2ii(4, 5, 1, 2), dl::RestoreContext()}));
+  auto scales = Commands(CMD_SCALE);
+  ASSERT_EQ(scales.size(), 1u);
+  EXPECT_EQ(scales[0]->args[0], 4 << 16);
+  EXPECT_EQ(Commands(CMD_LOADIDENTITY).size(), 1u);
+  EXPECT_EQ(Dl_State()->depth, 0) << "the save is closed again";
+}
+
+TEST_F(BitmapTest, SecondFileLandsInTheUpperHalf) {
+  std::string first = Write("first.bin", 1024);
+  std::vector<char> other(1024, '\x5A');
+  std::string second = dir + "second.bin";
+  std::ofstream(second, std::ios::binary).write(other.data(), 1024);
+  paths.push_back(second);
+  BitmapInfo info = Raw(16, 16);
+  info.file = first.c_str();
+  info.secondFile = second.c_str();
+  info.size = 2048;
+  testing::internal::CaptureStdout();
+  int32_t address = Bitmap_Load(&info);
+  testing::internal::GetCapturedStdout();
+  ASSERT_GE(address, 0);
+  EXPECT_EQ(chip->Read8(static_cast<uint32_t>(address) + 1), 13);
+  EXPECT_EQ(chip->Read8(static_cast<uint32_t>(address) + 1024), 0x5A);
+  EXPECT_EQ(chip->Read8(static_cast<uint32_t>(address) + 2047), 0x5A);
+}
+
+TEST_F(BitmapTest, RomFontFallsBackToHandleFifteenWhenAllAreTaken) {
+  std::vector<BitmapInfo> infos(31, Raw(8, 8));
+  testing::internal::CaptureStdout();
+  for (auto &info : infos) Bitmap_BindHandle(&info);
+  Clear();
+  EXPECT_EQ(Font_BindHandle(20), 15);
+  EXPECT_EQ(Font_BindHandle(20), 15);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Use handle 15, font 20\nUse handle 15, font 20\n"), std::string::npos);
+  auto romFonts = Commands(CMD_ROMFONT);
+  ASSERT_EQ(romFonts.size(), 2u) << "the scratch handle is never kept";
+  EXPECT_EQ(romFonts[0]->args[0], 15);
+  EXPECT_EQ(romFonts[0]->args[1], 20);
+}
+
 TEST_F(BitmapTest, FitSizeTable) {
   struct Case {
     BitmapSize box, natural;

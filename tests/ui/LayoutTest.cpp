@@ -4,10 +4,13 @@
 
 #include "ChipFixture.h"
 #include "FixedLayout.h"
+#include "DlWords.h"
 #include "FrameLoop.h"
+#include "Group.h"
 #include "KineticScroll.h"
 #include "KindIds.h"
 #include "LinearLayout.h"
+#include "ScreenLayout.h"
 #include "ScrollLayout.h"
 #include "Stretch.h"
 #include "SwitchLayout.h"
@@ -215,6 +218,63 @@ TEST_F(LayoutTest, SwitchLayoutShowsTheNewChildOneUpdateLater) {
   EXPECT_EQ(sw.current, second);
   EXPECT_FALSE(Widget_Has(first, WIDGET_ACTIVE));
   EXPECT_TRUE(Widget_Has(second, WIDGET_POSITIONED));
+}
+
+std::vector<Widget *> g_rendered;
+
+void RecordRender(Widget *w) { g_rendered.push_back(w); }
+
+const WidgetSlots kRecordingSlots = {Widget_DefaultInitialize, Widget_DefaultStart, Widget_DefaultEnable,
+                                     Widget_DefaultUpdate,     RecordRender,        Widget_DefaultIdle,
+                                     Widget_DefaultDisable,    Widget_DefaultEnd};
+
+TEST_F(LayoutTest, LinearLayoutRendersOnlyChildrenInsideTheScissorWhenCulling) {
+  LinearLayout *L = Linear(false, 50, 100, 0x00);
+  std::vector<Widget *> rows;
+  for (int i = 0; i < 3; ++i) {
+    Widget *c = Child(50, 60);
+    c->slots = &kRecordingSlots;
+    Widget_AttachFirst(c, &L->base);
+    rows.push_back(c);
+  }
+  Widget_Update(&L->base);  // rows at y 20, 84, 148
+  DlRect previous = Dl_ScissorPush(DlRect{10, 20, 50, 100});
+  g_rendered.clear();
+  Widget_Render(&L->base);
+  EXPECT_EQ(g_rendered, (std::vector<Widget *>{rows[0], rows[1]}));
+  L->cull = 0;
+  g_rendered.clear();
+  Widget_Render(&L->base);
+  EXPECT_EQ(g_rendered, rows);
+  Dl_ScissorSet(previous);
+}
+
+TEST_F(LayoutTest, TagGroupDrawsItsChildrenUnderItsTag) {
+  TagGroup group;
+  TagGroup_Init(&group);
+  group.tag = [](void *) -> uint8_t { return 7; };
+  EXPECT_EQ(group.base.kind, KIND_GROUP) << "shares the group's kind id";
+  Widget *c = Child(10, 10);
+  c->slots = &kRecordingSlots;
+  Widget_AttachFirst(c, &group.base);
+  Widget_Update(&group.base);
+  g_rendered.clear();
+  Widget_Render(&group.base);
+  EXPECT_EQ(g_rendered, std::vector<Widget *>{c});
+  EXPECT_EQ(DlSent(), (std::vector<uint32_t>{dl::Tag(7), dl::Tag(255)}));
+}
+
+TEST_F(LayoutTest, ScreenLayoutGivesEveryChildTheWholeScreen) {
+  ScreenLayout screen;
+  ScreenLayout_Init(&screen);
+  Widget *shown = Child(10, 10);
+  Widget *hidden = Child(10, 10);
+  hidden->flags &= static_cast<uint8_t>(~WIDGET_ACTIVE);
+  Widget_AttachFirst(shown, &screen.base);
+  Widget_AttachFirst(hidden, &screen.base);
+  Widget_Update(&screen.base);
+  EXPECT_EQ(RectOf(*shown), (Rect{0, 0, 320, 240}));
+  EXPECT_EQ(RectOf(*hidden), (Rect{0, 0, 320, 240}));
 }
 
 int g_changes = 0;

@@ -243,8 +243,17 @@ TEST_F(WidgetsTest, PanelDrawsThemedBevelAndEndKeepsItsContent) {
   Panel panel;
   Panel_Init(&panel);
   panel.sunken = [](void *) { return 1; };
-  Add(&panel.base, 0, 0);
+  Add(&panel.base, 30, 40);
+  Label inside;
+  Label_Init(&inside);
+  inside.base.flags |= WIDGET_ACTIVE;
+  inside.base.localX = 8;
+  inside.base.localY = 6;
+  Widget_AttachFirst(&inside.base, &panel.base);
+  EXPECT_EQ(inside.base.parent, &panel.content.base) << "panel children go into its content layout";
   Frame();
+  EXPECT_EQ(inside.base.x, 38);
+  EXPECT_EQ(inside.base.y, 46);
   Words sent = DlSent();
   EXPECT_NE(std::find(sent.begin(), sent.end(), dl::ColorRgb(0x6B6B6B)), sent.end()) << "sunken face";
   EXPECT_EQ(panel.content.base.width, 276) << "content spans the panel";

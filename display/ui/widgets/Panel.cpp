@@ -40,4 +40,6 @@ void Panel_Init(Panel *panel) {
   panel->content.base.flags |= WIDGET_ACTIVE;
   panel->content.base.owner = panel;
   Widget_AttachFirst(&panel->content.base, &panel->base);
+  // Children attached to the panel go into its content layout.
+  panel->base.container = &panel->content.base;
 }
