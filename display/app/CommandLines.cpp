@@ -12,6 +12,8 @@ namespace {
 constexpr int kLbandBaseTenThousandths = 15000000;  // 1500 MHz
 constexpr int kUhfBaseTenThousandths = 4000000;     // 400 MHz
 constexpr int kFrequencyDigitsMax = 999999;
+constexpr int kMenuEntryMax = 12;
+constexpr int kPortNumberMax = 3;  // ports are numbered 1..3 on the wire
 
 void Clear(CommandSends* out) { out->count = 0; }
 
@@ -45,6 +47,7 @@ int Command_AppVersion(CommandSends* out) {
 
 int Command_CurrentScreen(int menuEntry, CommandSends* out) {
   Clear(out);
+  if (menuEntry < 0 || menuEntry > kMenuEntryMax) return Fail(out);
   return Add(out, "@current_screen,%d\n", menuEntry) ? 0 : Fail(out);
 }
 
@@ -144,6 +147,7 @@ int Command_SerialPort(const SerialPortCommand& values, CommandSends* out) {
   const char* stopBits = ValueList_Text(kStopBitsList, values.stopBitsIndex);
   const char* flag = ValueList_Text(kPortFlagList, values.portFlagIndex);
   if (!mode || !standard || !baud || !dataBits || !parity || !stopBits || !flag) return Fail(out);
+  if (values.port < 1 || values.port > kPortNumberMax) return Fail(out);
   char tail[kCommandTextCapacity];
   if (Command_MessageList(mode, values.messages, tail, sizeof tail) < 0) return Fail(out);
   bool ok = Add(out, "@serialcom,%d,%s,RS%s,%s,%s,%s,%s,,%s,%s\n", values.port, mode, standard,
@@ -156,6 +160,7 @@ int Command_NetworkPort(const NetworkPortCommand& values, CommandSends* out) {
   const char* mode = ValueList_Text(ValueList_NetworkModes(values.rtkMode), values.modeIndex);
   const char* protocol = ValueList_Text(kNetworkProtocolList, values.protocolIndex);
   if (!mode || !protocol || !values.remoteEnd) return Fail(out);
+  if (values.port < 1 || values.port > kPortNumberMax) return Fail(out);
   char tail[kCommandTextCapacity];
   if (Command_MessageList(mode, values.messages, tail, sizeof tail) < 0) return Fail(out);
   bool ok = Add(out, "@ethcom,%d,%s,%s,%s,%s\n", values.port, mode, protocol, values.remoteEnd, tail);

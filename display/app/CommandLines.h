@@ -6,7 +6,8 @@
 // lines of its command, grouped as the link should send them: some commands
 // are several sends, and a two-line command ("@dhcp,off" with "@ethernet")
 // is one send.  Builders return 0, or -1 with no send when an index lies
-// outside its value list or a text does not fit; nothing half-built goes out.
+// outside its value list, a port number outside 1..3, a menu entry outside
+// 0..12, or a text does not fit; nothing half-built goes out.
 
 #include <cstddef>
 

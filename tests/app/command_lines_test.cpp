@@ -189,6 +189,22 @@ const RejectCase kRejectCases[] = {
     {"SourceOutOfList", [](CommandSends* o) { return Command_Position({4, 0, "a", 0}, o); }},
     {"FormatNegative", [](CommandSends* o) { return Command_Position({0, -1, "a", 0}, o); }},
     {"CasterMissing", [](CommandSends* o) { return Command_Position({0, 0, nullptr, 0}, o); }},
+    {"MenuEntryAbove12", [](CommandSends* o) { return Command_CurrentScreen(13, o); }},
+    {"MenuEntryNegative", [](CommandSends* o) { return Command_CurrentScreen(-1, o); }},
+    {"SerialPortZero",
+     [](CommandSends* o) {
+       SerialPortCommand port = NmeaSerialPort();
+       port.port = 0;
+       return Command_SerialPort(port, o);
+     }},
+    {"NetworkPortFour",
+     [](CommandSends* o) {
+       NetworkPortCommand port{};
+       port.port = 4;
+       port.rtkMode = 1;
+       port.remoteEnd = "000.000.000.000:00000";
+       return Command_NetworkPort(port, o);
+     }},
     {"PpsOutOfList", [](CommandSends* o) { return Command_Gnss(3, 10, o); }},
     {"LbandBaudOutOfList", [](CommandSends* o) { return Command_Lband(true, 4, 0, o); }},
     {"LbandDigitsTooMany", [](CommandSends* o) { return Command_Lband(true, 0, 1000000, o); }},
