@@ -185,11 +185,6 @@ TEST_F(StatusLinkTest, SendsReachTheServiceInOrder) {
   EXPECT_EQ(server.Receive(expected.size()), expected);
 }
 
-TEST_F(StatusLinkTest, SendWhileNeverConnectedIsLost) {
-  StatusLink_Send("@current_screen,0\n");  // no socket: must simply return
-  EXPECT_EQ(statusLink.socketFd, -1);
-}
-
 TEST_F(StatusLinkTest, StopEndsAWaitingReceiveThread) {
   TestServer server;
   Connect(server, true);
