@@ -76,7 +76,7 @@ struct Coproc : ::testing::Test {
 
 TEST_F(Coproc, TextAdvancesByTheFontWidthsAndAlignsByItsOptions) {
     const simfonts::FontMetrics m = Rom(28);
-    const int width = m.widths['H'] + m.widths['i'] + m.widths['!'];
+    const int width = m.widths[int('H')] + m.widths[int('i')] + m.widths[int('!')];
     struct Case {
         uint32_t options;
         int x, y; // first glyph
@@ -93,8 +93,8 @@ TEST_F(Coproc, TextAdvancesByTheFontWidthsAndAlignsByItsOptions) {
         ASSERT_TRUE(Idle());
         EXPECT_EQ(DlWords(), (std::vector<uint32_t>{
                                  dl::Begin(dl::kBitmaps), dl::Vertex2ii(uint32_t(c.x), uint32_t(c.y), 28, 'H'),
-                                 dl::Vertex2ii(uint32_t(c.x + m.widths['H']), uint32_t(c.y), 28, 'i'),
-                                 dl::Vertex2ii(uint32_t(c.x + m.widths['H'] + m.widths['i']), uint32_t(c.y), 28, '!')}))
+                                 dl::Vertex2ii(uint32_t(c.x + m.widths[int('H')]), uint32_t(c.y), 28, 'i'),
+                                 dl::Vertex2ii(uint32_t(c.x + m.widths[int('H')] + m.widths[int('i')]), uint32_t(c.y), 28, '!')}))
             << "options " << c.options;
         const CoLogEntry& e = *chip.CurrentFrame().Commands(0xFFFFFF0C).at(0);
         EXPECT_EQ(e.text, "Hi!");
@@ -109,7 +109,7 @@ TEST_F(Coproc, TextOutsideVertex2iiRangeUsesVertex2fInASavedContext) {
     Go();
     EXPECT_EQ(DlWords(), (std::vector<uint32_t>{dl::Begin(dl::kBitmaps), dl::SaveContext(), dl::BitmapHandle(26),
                                                 dl::VertexFormat(0), dl::Cell('a'), dl::Vertex2f(-3, 600),
-                                                dl::Cell('b'), dl::Vertex2f(-3 + m.widths['a'], 600),
+                                                dl::Cell('b'), dl::Vertex2f(-3 + m.widths[int('a')], 600),
                                                 dl::RestoreContext()}));
 }
 
@@ -123,7 +123,7 @@ TEST_F(Coproc, RomFontTextIsDrawnWithItsGlyphs) {
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x) {
             bool on = Frame_Rgb(Shown(), x, y) != 0;
-            bool inCell = x >= 10 && x < 10 + int(m.widths['W']) + 2 && y >= 10 && y < 10 + int(m.height);
+            bool inCell = x >= 10 && x < 10 + int(m.widths[int('W')]) + 2 && y >= 10 && y < 10 + int(m.height);
             lit += on && inCell;
             outside += on && !inCell;
         }
@@ -155,7 +155,7 @@ TEST_F(Coproc, NumberFormatsInTheBaseWithMinimumDigits) {
 TEST_F(Coproc, SetFontBindsAMetricBlockInGraphicsMemory) {
     uint8_t block[148] = {};
     for (int c = 32; c < 127; ++c) block[c] = 18;
-    block['I'] = 7;
+    block[int('I')] = 7;
     block[140] = 25; // height
     chip.WriteBlock(1000, block, sizeof block);
     Words({0xFFFFFF2B, 14, 1000, 0xFFFFFF0C, Pair(100, 100), Pair(14, 0)});

@@ -40,16 +40,16 @@ TEST_F(RomFontsFixture, TableHoldsNineteenFontsWithTheChipsHeights) {
         int bits = m.format == 1 ? 1 : m.format == 17 ? 2 : 4;
         EXPECT_EQ(m.stride, (m.maxWidth * uint32_t(bits) + 7) / 8);
         EXPECT_EQ(m.widths[0], 0);
-        EXPECT_GT(m.widths[' '], 0);
-        EXPECT_LT(m.widths['i'], m.widths['W']);
-        EXPECT_LE(m.widths['W'], m.maxWidth);
+        EXPECT_GT(m.widths[int(' ')], 0);
+        EXPECT_LT(m.widths[int('i')], m.widths[int('W')]);
+        EXPECT_LE(m.widths[int('W')], m.maxWidth);
         EXPECT_EQ(Ink(m, ' '), 0);
         EXPECT_GT(Ink(m, 'A'), 0);
         EXPECT_GT(Ink(m, '8'), Ink(m, '.'));
     }
     // Larger fonts are wider.
-    EXPECT_LT(Metrics(26).widths['M'], Metrics(31).widths['M']);
-    EXPECT_LT(Metrics(31).widths['M'], Metrics(34).widths['M']);
+    EXPECT_LT(Metrics(26).widths[int('M')], Metrics(31).widths[int('M')]);
+    EXPECT_LT(Metrics(31).widths[int('M')], Metrics(34).widths[int('M')]);
 }
 
 TEST_F(RomFontsFixture, SecondBuildCopiesTheSameImage) {
