@@ -147,6 +147,7 @@ void ChipModel::OnPinChange(int gpio, int level) {
 
 void ChipModel::OnCsFall() {
     selected_ = true;
+    pollPending_ = false;
     shiftIn_ = 0;
     bitsIn_ = 0;
     shiftOut_ = 0;
@@ -160,6 +161,11 @@ void ChipModel::OnCsFall() {
 
 void ChipModel::OnSckRise() {
     if (!selected_) return;
+    if (pollPending_) {
+        // The host clocks the register's first byte: now it is a real poll.
+        pollPending_ = false;
+        ReadRegisterWord(pollAddress_, true);
+    }
     shiftIn_ = static_cast<uint8_t>(shiftIn_ << 1 | wire_[kGpioMosi]);
     if (++bitsIn_ == 8) {
         bitsIn_ = 0;
@@ -253,7 +259,15 @@ uint8_t ChipModel::FetchReadByte(uint32_t address) {
     if (power_ != ChipPower::Active) return 0;
     if (InRegisterBlock(address) || InTrackerBlock(address)) {
         const uint32_t word = address & ~3u;
-        if (HookAt(word) != nullptr) return static_cast<uint8_t>(ReadRegisterWord(word, (address & 3) == 0) >> (8 * (address & 3)));
+        if (HookAt(word) != nullptr) {
+            // Fetched ahead of the host's clock: it counts as a poll only once
+            // the host clocks it in, not when a frame ends just before it.
+            if ((address & 3) == 0) {
+                pollPending_ = true;
+                pollAddress_ = word;
+            }
+            return static_cast<uint8_t>(ReadRegisterWord(word, false) >> (8 * (address & 3)));
+        }
     }
     return mem_[address];
 }

@@ -208,6 +208,8 @@ private:
     uint32_t dummyLeft_ = 0;
     bool ringFed_ = false;
     bool runAtCsRise_ = false;
+    bool pollPending_ = false; // a register read fetched for MISO, not yet clocked
+    uint32_t pollAddress_ = 0;
     uint32_t touched_[16] = {}; // register words written in this frame
     int touchedCount_ = 0;
 

@@ -252,6 +252,13 @@ TEST_F(Chip, BusyCoprocessorShowsTheOldOffsetForSomePolls) {
     Cmd({CMD_DLSTART});
     for (int poll = 0; poll < 3; ++poll) EXPECT_EQ(CmdReadReg(), 0) << poll;
     EXPECT_EQ(CmdReadReg(), 4);
+    // A read that ends just before REG_CMD_READ is no poll of it.
+    Cmd({0x04000000});
+    for (int i = 0; i < 5; ++i) Hal_Rd32(&ctx, REG_CMD_READ - 4);
+    EXPECT_EQ(CmdReadReg(), 4);
+    EXPECT_EQ(CmdReadReg(), 4);
+    EXPECT_EQ(CmdReadReg(), 4);
+    EXPECT_EQ(CmdReadReg(), 8);
     // Space polls count as well, and a 16-bit read is never torn.
     Cmd({0x04000000, 0x04000000});
     EXPECT_EQ(Hal_Rd16(&ctx, REG_CMDB_SPACE), 4092 - 8);
@@ -297,6 +304,9 @@ TEST_F(Chip, RegIdDelayCountsOnlyRealPolls) {
     GpioPin_Write(&g_busPins.pdN, 1);
     Hal_HostCommand(&c, HOST_ACTIVE);
     EXPECT_EQ(late.chip.Register(REG_ID), 0u); // a look, not a poll
+    // The chip fetches the byte after a read's last one for MISO ahead of the
+    // clock; a frame that ends there has not read REG_ID.
+    for (int i = 0; i < 3; ++i) Hal_Rd32(&c, REG_ID - 4);
     EXPECT_EQ(Hal_Rd32(&c, REG_ID), 0u);
     EXPECT_EQ(Hal_Rd8(&c, REG_ID), 0);
     EXPECT_EQ(Hal_Rd8(&c, REG_ID), 0x7C);
