@@ -69,7 +69,10 @@ std::vector<std::string> LauncherArgs() {
     return args;
 }
 
-TEST(BusSignal, SigintDuringBringUpReleasesEveryLineAndExitsWithZero) {
+class BusSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(BusSignal, DuringBringUpReleasesEveryLineAndExitsWithZero) {
+    const int signo = GetParam();
     SysfsTree tree;
     for (int gpio : kLines) tree.Line(gpio);
     tree.Remove("export");
@@ -114,7 +117,7 @@ TEST(BusSignal, SigintDuringBringUpReleasesEveryLineAndExitsWithZero) {
         }
     }
     ASSERT_NE(output.find("REG_ID="), std::string::npos) << output;
-    ASSERT_EQ(kill(child, SIGINT), 0);
+    ASSERT_EQ(kill(child, signo), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     for (char buffer[256];;) {
@@ -128,7 +131,7 @@ TEST(BusSignal, SigintDuringBringUpReleasesEveryLineAndExitsWithZero) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(output.rfind("Using pins: SCK 138, MISO 140, MOSI 139, CS 113, PD 29, INT 30\nChip ID = 0x", 0), 0u)
         << output;
-    const std::string caught = "Caught signal 2\n";
+    const std::string caught = "Caught signal " + std::to_string(signo) + "\n";
     ASSERT_GE(output.size(), caught.size());
     EXPECT_EQ(output.substr(output.size() - caught.size()), caught) << output;
 
@@ -150,5 +153,7 @@ TEST(BusSignal, SigintDuringBringUpReleasesEveryLineAndExitsWithZero) {
     close(exportFd);
     close(unexportFd);
 }
+
+INSTANTIATE_TEST_SUITE_P(FatalSignals, BusSignal, ::testing::Values(SIGINT, SIGTERM, SIGABRT));
 
 } // namespace
