@@ -109,16 +109,29 @@ int FormatIntegerFast(const PrintfSpec& spec, uint32_t bits, char* output, size_
     const int bodyLength = digitCount + (negative ? 1 : 0);
     const int pad = spec.width > bodyLength ? spec.width - bodyLength : 0;
 
-    char text[1100];
-    int n = 0;
+    const int total = bodyLength + pad;
+    if (static_cast<size_t>(total) >= size) {
+        // Cut output: build the whole text aside, then copy what fits.
+        char text[1100];
+        int n = 0;
+        if (!spec.zeroFlag)
+            for (int i = 0; i < pad; ++i) text[n++] = ' ';
+        if (negative) text[n++] = '-';
+        if (spec.zeroFlag)
+            for (int i = 0; i < pad; ++i) text[n++] = '0';
+        std::memcpy(text + n, p, static_cast<size_t>(digitCount));
+        n += digitCount;
+        return Copy(text, static_cast<size_t>(n), output, size);
+    }
+    char* q = output;
     if (!spec.zeroFlag)
-        for (int i = 0; i < pad; ++i) text[n++] = ' ';
-    if (negative) text[n++] = '-';
+        for (int i = 0; i < pad; ++i) *q++ = ' ';
+    if (negative) *q++ = '-';
     if (spec.zeroFlag)
-        for (int i = 0; i < pad; ++i) text[n++] = '0';
-    std::memcpy(text + n, p, static_cast<size_t>(digitCount));
-    n += digitCount;
-    return Copy(text, static_cast<size_t>(n), output, size);
+        for (int i = 0; i < pad; ++i) *q++ = '0';
+    for (int i = 0; i < digitCount; ++i) *q++ = p[i];
+    *q = '\0';
+    return total;
 }
 
 int FormatIntegerSlow(const PrintfSpec& spec, const char* format, uint32_t bits, char* output,
