@@ -14,11 +14,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 struct DecimalText {
     bool negative;
     uint64_t magnitude;
+    const char* end; // after the last digit
 };
 
 DecimalText ReadDecimal(const char* p) {
     while (IsSpace(*p)) ++p;
-    DecimalText result{false, 0};
+    DecimalText result{false, 0, p};
     if (*p == '+' || *p == '-') {
         result.negative = *p == '-';
         ++p;
@@ -27,18 +28,81 @@ DecimalText ReadDecimal(const char* p) {
         result.magnitude = result.magnitude * 10 + static_cast<uint64_t>(*p - '0');
         if (result.magnitude > 0x100000000ull) result.magnitude = 0x100000000ull;
     }
+    result.end = p;
     return result;
 }
 
-} // namespace
-
-void QuillonSkipSeparator(const char** position, char separator, uint32_t* errors) {
-    const char* next = separator == '\0' ? nullptr : std::strchr(*position, separator);
+// Moves *position past the first separator at or after from (a point inside
+// the current field, where the reader stopped), or counts one error and
+// leaves *position.
+void SkipSeparatorFrom(const char** position, const char* from, char separator, uint32_t* errors) {
+    const char* next;
+    if (*from == separator && separator != '\0') next = from;
+    else next = separator == '\0' ? nullptr : std::strchr(from, separator);
     if (next == nullptr) {
         ++*errors;
         return;
     }
     *position = next + 1;
+}
+
+// Exactly representable powers of ten.
+const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common plain decimal ("-51.11636418888", "1.5e-05") by Clinger's fast
+// path: with at most 2^53 as the digits' integer value and a power of ten of
+// at most 22, one correctly rounded multiplication or division gives exactly
+// the correctly rounded value that strtod returns. Anything else answers false.
+bool ReadPlainDouble(const char* p, double* value, const char** end) {
+    bool negative = false;
+    if (*p == '-') {
+        negative = true;
+        ++p;
+    }
+    uint64_t digits = 0;
+    int scale = 0;
+    bool any = false;
+    for (; IsDigit(*p); ++p, any = true) {
+        if (digits > (9007199254740992ull - 9) / 10) return false;
+        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    }
+    if (*p == '.') {
+        for (++p; IsDigit(*p); ++p, any = true) {
+            if (digits > (9007199254740992ull - 9) / 10) return false;
+            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+            --scale;
+        }
+    }
+    if (!any) return false;
+    if (*p == 'e' || *p == 'E') {
+        const char* q = p + 1;
+        bool negativeExponent = false;
+        if (*q == '+' || *q == '-') negativeExponent = *q++ == '-';
+        if (!IsDigit(*q)) return false;
+        int exponent = 0;
+        for (; IsDigit(*q); ++q) {
+            if (exponent > 1000) return false;
+            exponent = exponent * 10 + (*q - '0');
+        }
+        scale += negativeExponent ? -exponent : exponent;
+        p = q;
+    }
+    if (*p == 'x' || *p == 'X') return false; // hexadecimal to strtod
+    double v;
+    if (digits == 0) v = 0.0;
+    else if (scale >= 0 && scale <= 22) v = static_cast<double>(digits) * kPowersOfTen[scale];
+    else if (scale < 0 && scale >= -22) v = static_cast<double>(digits) / kPowersOfTen[-scale];
+    else return false;
+    *value = negative ? -v : v;
+    *end = p;
+    return true;
+}
+
+} // namespace
+
+void QuillonSkipSeparator(const char** position, char separator, uint32_t* errors) {
+    SkipSeparatorFrom(position, *position, separator, errors);
 }
 
 int32_t StringDecimalToLong(const char** position, char separator, uint32_t* errors) {
@@ -48,7 +112,7 @@ int32_t StringDecimalToLong(const char** position, char separator, uint32_t* err
         value = d.magnitude >= 0x80000000ull ? INT32_MIN : -static_cast<int32_t>(d.magnitude);
     else
         value = d.magnitude >= 0x7FFFFFFFull ? INT32_MAX : static_cast<int32_t>(d.magnitude);
-    QuillonSkipSeparator(position, separator, errors);
+    SkipSeparatorFrom(position, d.end, separator, errors);
     return value;
 }
 
@@ -59,13 +123,14 @@ uint32_t StringDecimalToULong(const char** position, char separator, uint32_t* e
         value = UINT32_MAX;
     else
         value = d.negative ? 0u - static_cast<uint32_t>(d.magnitude) : static_cast<uint32_t>(d.magnitude);
-    QuillonSkipSeparator(position, separator, errors);
+    SkipSeparatorFrom(position, d.end, separator, errors);
     return value;
 }
 
 uint32_t StringHexToUlong(const char** position, char separator, uint32_t* errors) {
     uint32_t value = 0;
-    for (const char* p = *position;; ++p) {
+    const char* p = *position;
+    for (;; ++p) {
         int digit;
         if (IsDigit(*p)) digit = *p - '0';
         else if (*p >= 'a' && *p <= 'f') digit = *p - 'a' + 10;
@@ -73,19 +138,23 @@ uint32_t StringHexToUlong(const char** position, char separator, uint32_t* error
         else break;
         value = value << 4 | static_cast<uint32_t>(digit);
     }
-    QuillonSkipSeparator(position, separator, errors);
+    SkipSeparatorFrom(position, p, separator, errors);
     return value;
 }
 
 double StringToDouble(const char** position, char separator, uint32_t* errors) {
     const char* p = *position;
     double value = 0.0;
-    // std::from_chars rounds exactly as strtod does and is several times
-    // faster; it does not take leading blanks, "+", hexadecimal or a locale,
-    // which are left to strtod.
+    const char* end = p;
+    if (ReadPlainDouble(p, &value, &end)) {
+        SkipSeparatorFrom(position, end, separator, errors);
+        return value;
+    }
+    // std::from_chars rounds exactly as strtod does; it does not take leading
+    // blanks, "+", hexadecimal or a locale, which are left to strtod.
     bool done = false;
     if (IsDigit(*p) || *p == '-' || *p == '.') {
-        const char* end = p;
+        end = p;
         while (IsDigit(*end) || *end == '.' || *end == '-' || *end == '+' || *end == 'e' ||
                *end == 'E')
             ++end;

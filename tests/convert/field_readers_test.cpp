@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -150,5 +151,29 @@ TEST(EscPrintCharToByte, PlainEscapedAndHexForms) {
         EXPECT_EQ(escPrintCharToByte(&p, &errors), c.value) << c.text;
         EXPECT_EQ(p - c.text, c.consumed) << c.text;
         EXPECT_EQ(errors, c.errors) << c.text;
+    }
+}
+
+// Random plain decimals of every length and scale, the form the log fields
+// use, against strtod bit for bit.
+TEST(StringToDouble, AgreesWithStrtodOnRandomDecimals) {
+    std::mt19937_64 rng(99);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        if (rng() % 2) text += '-';
+        const int intDigits = static_cast<int>(rng() % 12);
+        const int fracDigits = static_cast<int>(rng() % 20);
+        for (int d = 0; d < intDigits; ++d) text += static_cast<char>('0' + rng() % 10);
+        if (fracDigits > 0 || intDigits == 0) text += '.';
+        for (int d = 0; d < fracDigits || (intDigits == 0 && d == 0); ++d) text += static_cast<char>('0' + rng() % 10);
+        if (rng() % 3 == 0) text += "e" + std::to_string(static_cast<int>(rng() % 80) - 40);
+        const std::string line = text + "*";
+        uint32_t errors = 0;
+        const char* p = line.c_str();
+        const double got = StringToDouble(&p, '*', &errors);
+        const double want = std::strtod(text.c_str(), nullptr);
+        ASSERT_EQ(memcmp(&got, &want, sizeof got), 0) << text;
+        ASSERT_EQ(*p, '\0') << text;
+        ASSERT_EQ(errors, 0u) << text;
     }
 }
