@@ -40,7 +40,7 @@ using PinOrder = const PinRole* const (&)[5];
 
 PinOrder OrderOf(int program) {
     return program == static_cast<int>(BusProgram::PanelDemo) ? kPanelDemoOrder
-                                                               : kDisplayControllerOrder;
+                                                              : kDisplayControllerOrder;
 }
 
 void WritePin(GpioPin* pin, int level, const char* message, bool signalSafe) {
@@ -71,15 +71,26 @@ void MCU_Init(BusProgram program) {
 void Bus_Exit(bool signalSafe) {
     WritePin(&g_busPins.csN, 1, "MCU_CShigh error, errno: %d, %d\n", signalSafe);
     WritePin(&g_busPins.pdN, 1, "MCU_PDhigh error, errno: %d, %d\n", signalSafe);
-    for (const PinRole* role : OrderOf(g_program)) GpioPin_Release(role->pin);
+    for (const PinRole* role : OrderOf(g_program))
+        GpioPin_Release(role->pin);
 }
 
-void MCU_Exit() { Bus_Exit(false); }
+void MCU_Exit() {
+    Bus_Exit(false);
+}
 
-void MCU_CSlow() { WritePin(&g_busPins.csN, 0, "MCU_CSlow error, errno: %d, %d\n", false); }
-void MCU_CShigh() { WritePin(&g_busPins.csN, 1, "MCU_CShigh error, errno: %d, %d\n", false); }
-void MCU_PDlow() { WritePin(&g_busPins.pdN, 0, "MCU_PDlow error, errno: %d, %d\n", false); }
-void MCU_PDhigh() { WritePin(&g_busPins.pdN, 1, "MCU_PDhigh error, errno: %d, %d\n", false); }
+void MCU_CSlow() {
+    WritePin(&g_busPins.csN, 0, "MCU_CSlow error, errno: %d, %d\n", false);
+}
+void MCU_CShigh() {
+    WritePin(&g_busPins.csN, 1, "MCU_CShigh error, errno: %d, %d\n", false);
+}
+void MCU_PDlow() {
+    WritePin(&g_busPins.pdN, 0, "MCU_PDlow error, errno: %d, %d\n", false);
+}
+void MCU_PDhigh() {
+    WritePin(&g_busPins.pdN, 1, "MCU_PDhigh error, errno: %d, %d\n", false);
+}
 
 int MCU_SPIReadWrite(uint8_t byte) {
     for (int bit = 7; bit >= 0; --bit) {

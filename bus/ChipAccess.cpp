@@ -17,7 +17,9 @@ void MCU_SendAddrRead(uint32_t address) {
     MCU_SPIReadWrite(0);
 }
 
-void MCU_Send8(uint8_t value) { MCU_SPIReadWrite(value); }
+void MCU_Send8(uint8_t value) {
+    MCU_SPIReadWrite(value);
+}
 
 void MCU_Send16(uint16_t value) {
     MCU_SPIReadWrite(static_cast<uint8_t>(value));
@@ -25,12 +27,15 @@ void MCU_Send16(uint16_t value) {
 }
 
 void MCU_Send32(uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) MCU_SPIReadWrite(static_cast<uint8_t>(value >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+        MCU_SPIReadWrite(static_cast<uint8_t>(value >> shift));
 }
 
 // A failed receive returns a negative code; as the bus layer does, keep the
 // low 8 bits of whatever came back.
-uint8_t MCU_Recv8() { return static_cast<uint8_t>(MCU_SPIRead()); }
+uint8_t MCU_Recv8() {
+    return static_cast<uint8_t>(MCU_SPIRead());
+}
 
 uint16_t MCU_Recv16() {
     uint16_t low = MCU_Recv8();
@@ -39,7 +44,8 @@ uint16_t MCU_Recv16() {
 
 uint32_t MCU_Recv32() {
     uint32_t value = 0;
-    for (int shift = 0; shift < 32; shift += 8) value |= static_cast<uint32_t>(MCU_Recv8()) << shift;
+    for (int shift = 0; shift < 32; shift += 8)
+        value |= static_cast<uint32_t>(MCU_Recv8()) << shift;
     return value;
 }
 

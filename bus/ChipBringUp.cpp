@@ -66,7 +66,8 @@ int MCU_ChipBringUp(bool bounded) {
     MCU_Wr16(REG_GPIOX, static_cast<uint16_t>(MCU_Rd16(REG_GPIOX) | 0x8000));
     MCU_Wr16(REG_GPIOX_DIR, static_cast<uint16_t>(MCU_Rd16(REG_GPIOX_DIR) | 0x8000));
 
-    for (const TimingWrite& w : kTiming16) MCU_Wr16(w.reg, w.value);
+    for (const TimingWrite& w : kTiming16)
+        MCU_Wr16(w.reg, w.value);
     MCU_Wr8(REG_SWIZZLE, 2);
     MCU_Wr8(REG_PCLK_POL, 1);
     MCU_Wr16(REG_TOUCH_RZTHRESH, 1200);
@@ -74,7 +75,8 @@ int MCU_ChipBringUp(bool bounded) {
     MCU_Wr8(REG_VOL_SOUND, 0);
     MCU_Wr16(REG_SOUND, 0x6000);
 
-    for (int i = 0; i < 3; ++i) MCU_Wr32(RAM_DL + 4 * i, kInitialDisplayList[i]);
+    for (int i = 0; i < 3; ++i)
+        MCU_Wr32(RAM_DL + 4 * i, kInitialDisplayList[i]);
     MCU_Wr32(REG_DLSWAP, 2);
     MCU_Wr8(REG_PCLK, 6);
     MCU_DelayMs(kShortWaitMs);

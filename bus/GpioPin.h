@@ -7,12 +7,12 @@
 // Result codes (0 is success).
 enum GpioPinCode {
     kGpioOk = 0,
-    kGpioAttachOpen = -100,      // Attach: value file; Release: unexport write
-    kGpioUnexportOpen = -200,    // Release: unexport file
-    kGpioNoLine = -300,          // Release: the object holds no line
+    kGpioAttachOpen = -100,            // Attach: value file; Release: unexport write
+    kGpioUnexportOpen = -200,          // Release: unexport file
+    kGpioNoLine = -300,                // Release: the object holds no line
     kGpioBadDirectionOrExport = -1000, // Open: direction text or export file; Write/Read: not open
-    kGpioExportWrite = -1001,    // Open: export write; Write: "1"; Read: seek
-    kGpioWriteZero = -1002,      // Write: "0"; Read: read
+    kGpioExportWrite = -1001,          // Open: export write; Write: "1"; Read: seek
+    kGpioWriteZero = -1002,            // Write: "0"; Read: read
     kGpioDirectionOpen = -2000,
     kGpioDirectionWrite = -2001,
     kGpioValueOpen = -3000,
@@ -23,12 +23,12 @@ int GpioPin_Release(GpioPin* p);
 
 struct GpioPin {
     int pin = 0;
-    int fd = -1;                 // value file; -1 while closed
-    char name[16] = {};          // decimal GPIO number; empty when no line is held
+    int fd = -1;        // value file; -1 while closed
+    char name[16] = {}; // decimal GPIO number; empty when no line is held
     char directionPath[64] = {};
     char valuePath[64] = {};
-    bool exported = false;       // this object exported the line and must unexport it
-    bool attached = false;       // value file opened without export; never unexported
+    bool exported = false; // this object exported the line and must unexport it
+    bool attached = false; // value file opened without export; never unexported
 
     GpioPin() = default;
     GpioPin(const GpioPin&) = delete;

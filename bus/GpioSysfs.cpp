@@ -1,8 +1,8 @@
 // sysfs backend of GpioPin: export, direction and value files under the GPIO
 // root.  Release and Write use only close/open/write so that the signal
 // handler may call them; every path they need is built beforehand.
-#include "GpioPin.h"
 #include "GpioSysfs.h"
+#include "GpioPin.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -62,7 +62,9 @@ int GpioSysfs_SetRoot(const char* root) {
     return 0;
 }
 
-const char* GpioSysfs_Root() { return g_root; }
+const char* GpioSysfs_Root() {
+    return g_root;
+}
 
 int GpioPin_Open(GpioPin* p, int pin, const char* direction) {
     bool out = strcmp(direction, "out") == 0;

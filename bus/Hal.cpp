@@ -18,7 +18,8 @@ void SendAddress(uint32_t address, bool write) {
 // Opens a read frame and clocks in the dummy bytes.
 void OpenRead(HalContext* ctx, uint32_t address) {
     Hal_StartRead(ctx, address);
-    for (int i = 0; i < ctx->dummyBytes; ++i) Hal_Transfer8(ctx, 0);
+    for (int i = 0; i < ctx->dummyBytes; ++i)
+        Hal_Transfer8(ctx, 0);
 }
 
 } // namespace
@@ -41,7 +42,9 @@ void Hal_StartRead(HalContext* ctx, uint32_t address) {
     ctx->state = kHalReading;
 }
 
-void Hal_StartCmdTransfer(HalContext* ctx) { Hal_StartWrite(ctx, REG_CMDB_WRITE); }
+void Hal_StartCmdTransfer(HalContext* ctx) {
+    Hal_StartWrite(ctx, REG_CMDB_WRITE);
+}
 
 void Hal_EndTransfer(HalContext* ctx) {
     MCU_CShigh();
@@ -109,13 +112,15 @@ void Hal_Wr32(HalContext* ctx, uint32_t address, uint32_t value) {
 
 void Hal_RdMem(HalContext* ctx, uint32_t address, uint8_t* buffer, uint32_t length) {
     OpenRead(ctx, address);
-    for (uint32_t i = 0; i < length; ++i) buffer[i] = Hal_Transfer8(ctx, 0);
+    for (uint32_t i = 0; i < length; ++i)
+        buffer[i] = Hal_Transfer8(ctx, 0);
     Hal_EndTransfer(ctx);
 }
 
 void Hal_WrMem(HalContext* ctx, uint32_t address, const uint8_t* data, uint32_t length) {
     Hal_StartWrite(ctx, address);
-    for (uint32_t i = 0; i < length; ++i) Hal_Transfer8(ctx, data[i]);
+    for (uint32_t i = 0; i < length; ++i)
+        Hal_Transfer8(ctx, data[i]);
     Hal_EndTransfer(ctx);
 }
 
@@ -148,7 +153,8 @@ void Hal_WrCmdBuf(HalContext* ctx, const uint8_t* data, uint32_t length) {
         uint32_t space = Hal_Rd16(ctx, REG_CMDB_SPACE) & 0xFFCu;
         uint32_t chunk = space < remaining ? space : remaining;
         Hal_StartCmdTransfer(ctx);
-        for (uint32_t i = 0; i < chunk; ++i, ++sent) Hal_Transfer8(ctx, sent < length ? data[sent] : 0);
+        for (uint32_t i = 0; i < chunk; ++i, ++sent)
+            Hal_Transfer8(ctx, sent < length ? data[sent] : 0);
         Hal_EndTransfer(ctx);
         remaining -= chunk;
     }

@@ -9,9 +9,9 @@
 #include <cstdio>
 
 const DisplaySettings kPanelSettings = {
-    /*hsize*/ 320, /*vsize*/ 240, /*hcycle*/ 408, /*hoffset*/ 70, /*hsync0*/ 0,
-    /*hsync1*/ 10, /*vcycle*/ 263, /*voffset*/ 13, /*vsync0*/ 0,  /*vsync1*/ 2,
-    /*swizzle*/ 2, /*pclkPol*/ 0,  /*cspread*/ 1,  /*dither*/ 1,  /*pclk*/ 8,
+    /*hsize*/ 320, /*vsize*/ 240,  /*hcycle*/ 408, /*hoffset*/ 70, /*hsync0*/ 0,
+    /*hsync1*/ 10, /*vcycle*/ 263, /*voffset*/ 13, /*vsync0*/ 0,   /*vsync1*/ 2,
+    /*swizzle*/ 2, /*pclkPol*/ 0,  /*cspread*/ 1,  /*dither*/ 1,   /*pclk*/ 8,
 };
 
 DisplaySettings g_displaySettings = {};

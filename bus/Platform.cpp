@@ -16,7 +16,9 @@ bool g_platformPending = true;
 
 } // namespace
 
-void MCU_ExitSignalSafe() { Bus_Exit(true); }
+void MCU_ExitSignalSafe() {
+    Bus_Exit(true);
+}
 
 void MCU_OnSignal(int signo) {
     SignalSafe_WriteCaughtSignal(signo);
@@ -33,7 +35,8 @@ void Platform_InitOnce() {
         sigaddset(&action.sa_mask, SIGABRT);
         sigaddset(&action.sa_mask, SIGTERM);
         sigaddset(&action.sa_mask, SIGINT);
-        for (int signo : {SIGABRT, SIGTERM, SIGINT}) sigaction(signo, &action, nullptr);
+        for (int signo : {SIGABRT, SIGTERM, SIGINT})
+            sigaction(signo, &action, nullptr);
         MCU_Init(BusProgram::DisplayController);
         MCU_ChipBringUp(false);
     }

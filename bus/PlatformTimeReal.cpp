@@ -47,7 +47,9 @@ void StopThread() {
 
 } // namespace
 
-void MCU_DelayMs(uint32_t ms) { SleepMs(ms); }
+void MCU_DelayMs(uint32_t ms) {
+    SleepMs(ms);
+}
 
 void TickTimer_Start() {
     g_counter.store(0);
@@ -63,4 +65,6 @@ void TickTimer_Stop() {
     g_enabled.store(false);
 }
 
-uint32_t TickTimer_Millis() { return g_counter.load(std::memory_order_relaxed); }
+uint32_t TickTimer_Millis() {
+    return g_counter.load(std::memory_order_relaxed);
+}

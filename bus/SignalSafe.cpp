@@ -14,13 +14,15 @@ size_t AppendInt(char* out, size_t at, size_t size, int value) {
     char digits[12];
     size_t n = 0;
     // Negate in unsigned arithmetic so that INT_MIN works too.
-    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    unsigned magnitude =
+        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     do {
         digits[n++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
     if (value < 0 && at < size) out[at++] = '-';
-    while (n > 0 && at < size) out[at++] = digits[--n];
+    while (n > 0 && at < size)
+        out[at++] = digits[--n];
     return at;
 }
 
@@ -51,7 +53,9 @@ void WriteAll(const char* text, size_t length) {
 
 } // namespace
 
-void SignalSafe_WriteText(const char* text) { WriteAll(text, strlen(text)); }
+void SignalSafe_WriteText(const char* text) {
+    WriteAll(text, strlen(text));
+}
 
 void SignalSafe_WriteCaughtSignal(int signo) {
     char line[48];

@@ -4,8 +4,7 @@
 
 #include <ctime>
 
-template <typename F>
-double SecondsOf(F&& f) {
+template <typename F> double SecondsOf(F&& f) {
     timespec a, b;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
     f();

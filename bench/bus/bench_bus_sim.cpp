@@ -26,7 +26,8 @@ PinOps OpsPerByte(bool receive, int bytes) {
         w0 += SimWire_Counters(gpio).writes;
         r0 += SimWire_Counters(gpio).reads;
     }
-    for (int i = 0; i < bytes; ++i) receive ? (void)MCU_SPIRead() : (void)MCU_SPIReadWrite(static_cast<uint8_t>(i));
+    for (int i = 0; i < bytes; ++i)
+        receive ? (void)MCU_SPIRead() : (void)MCU_SPIReadWrite(static_cast<uint8_t>(i));
     uint64_t w1 = 0, r1 = 0;
     for (int gpio : {kGpioSck, kGpioMosi, kGpioMiso}) {
         w1 += SimWire_Counters(gpio).writes;
@@ -58,13 +59,16 @@ int main() {
 
     const uint32_t size = 1u << 20;
     std::vector<uint8_t> block(size);
-    for (uint32_t i = 0; i < size; ++i) block[i] = static_cast<uint8_t>(i * 13);
+    for (uint32_t i = 0; i < size; ++i)
+        block[i] = static_cast<uint8_t>(i * 13);
     const int rounds = 4;
     const double tWrite = SecondsOf([&] {
-        for (int r = 0; r < rounds; ++r) Hal_WrMem(&ctx, RAM_G, block.data(), size);
+        for (int r = 0; r < rounds; ++r)
+            Hal_WrMem(&ctx, RAM_G, block.data(), size);
     });
     const double tRead = SecondsOf([&] {
-        for (int r = 0; r < rounds; ++r) Hal_RdMem(&ctx, RAM_G, block.data(), size);
+        for (int r = 0; r < rounds; ++r)
+            Hal_RdMem(&ctx, RAM_G, block.data(), size);
     });
     // Display-list words through the co-processor: the per-frame path.
     const int frames = 200;
@@ -72,7 +76,8 @@ int main() {
     const double tFrames = SecondsOf([&] {
         for (int f = 0; f < frames; ++f) {
             Hal_WrCmd32(&ctx, 0xFFFFFF00); // CMD_DLSTART
-            for (int w = 0; w < wordsPerFrame; ++w) Hal_WrCmd32(&ctx, 0x04000000u | uint32_t(w));
+            for (int w = 0; w < wordsPerFrame; ++w)
+                Hal_WrCmd32(&ctx, 0x04000000u | uint32_t(w));
             Hal_WrCmd32(&ctx, 0);
             Hal_WrCmd32(&ctx, 0xFFFFFF01); // CMD_SWAP
             Hal_WaitCmdIdle(&ctx);
@@ -81,11 +86,13 @@ int main() {
     const double writeRate = double(size) * rounds / tWrite;
     const double readRate = double(size) * rounds / tRead;
     const double frameBytes = (wordsPerFrame + 3) * 7.0 + 2 * 6.0; // 3+4 per word, two 16-bit polls
-    printf("host time per simulated bus byte: write %.1f ns (%.1f MB/s), read %.1f ns (%.1f MB/s)\n",
-           1e9 / writeRate, writeRate / 1e6, 1e9 / readRate, readRate / 1e6);
-    printf("display frame of %d words, one word per frame of the bus: %.1f us (%.0f bus bytes)\n", wordsPerFrame,
-           1e6 * tFrames / frames, frameBytes);
+    printf(
+        "host time per simulated bus byte: write %.1f ns (%.1f MB/s), read %.1f ns (%.1f MB/s)\n",
+        1e9 / writeRate, writeRate / 1e6, 1e9 / readRate, readRate / 1e6);
+    printf("display frame of %d words, one word per frame of the bus: %.1f us (%.0f bus bytes)\n",
+           wordsPerFrame, 1e6 * tFrames / frames, frameBytes);
     const bool ok = writeRate >= kRequiredBytesPerSecond && readRate >= kRequiredBytesPerSecond;
-    printf("%s: simulated bus %s 2 MB/s\n", ok ? "ok" : "FAIL", ok ? "moves at least" : "is slower than");
+    printf("%s: simulated bus %s 2 MB/s\n", ok ? "ok" : "FAIL",
+           ok ? "moves at least" : "is slower than");
     return ok ? 0 : 1;
 }

@@ -32,23 +32,28 @@ int main() {
 
     const int ops = 20000;
     const double tWrite = SecondsOf([&] {
-        for (int i = 0; i < ops; ++i) GpioPin_Write(&g_busPins.sck, i & 1);
+        for (int i = 0; i < ops; ++i)
+            GpioPin_Write(&g_busPins.sck, i & 1);
     });
     const double tRead = SecondsOf([&] {
-        for (int i = 0; i < ops; ++i) GpioPin_Read(&g_busPins.miso);
+        for (int i = 0; i < ops; ++i)
+            GpioPin_Read(&g_busPins.miso);
     });
     const int bytes = 1000;
     const double tTx = SecondsOf([&] {
-        for (int i = 0; i < bytes; ++i) MCU_SPIReadWrite(static_cast<uint8_t>(i));
+        for (int i = 0; i < bytes; ++i)
+            MCU_SPIReadWrite(static_cast<uint8_t>(i));
     });
     const double tRx = SecondsOf([&] {
-        for (int i = 0; i < bytes; ++i) MCU_SPIRead();
+        for (int i = 0; i < bytes; ++i)
+            MCU_SPIRead();
     });
-    printf("sysfs pin write: %.2f us, pin read (seek + read): %.2f us\n", 1e6 * tWrite / ops, 1e6 * tRead / ops);
+    printf("sysfs pin write: %.2f us, pin read (seek + read): %.2f us\n", 1e6 * tWrite / ops,
+           1e6 * tRead / ops);
     printf("transmitted byte (24 writes): %.1f us, received byte (8 reads, 16 writes): %.1f us\n",
            1e6 * tTx / bytes, 1e6 * tRx / bytes);
-    printf("32-bit register write (7 bytes): %.0f us; display-list word (7 bytes): %.0f us\n", 7e6 * tTx / bytes,
-           7e6 * tTx / bytes);
+    printf("32-bit register write (7 bytes): %.0f us; display-list word (7 bytes): %.0f us\n",
+           7e6 * tTx / bytes, 7e6 * tTx / bytes);
     MCU_Exit();
     std::system(("rm -rf " + base).c_str());
     return 0;

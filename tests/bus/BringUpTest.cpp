@@ -17,7 +17,8 @@ namespace {
 
 std::string Repeat(const std::string& line, int times) {
     std::string out;
-    for (int i = 0; i < times; ++i) out += line;
+    for (int i = 0; i < times; ++i)
+        out += line;
     return out;
 }
 
@@ -87,7 +88,9 @@ TEST(BringUp, BoundedGivesUpAfterTenMissesAndTouchesNothingElse) {
         {10, 0, 0, kChipId + Repeat(kRegIdMiss, 10) + "1:timed out, aborting"},
         {-1, 0, 0, kChipId + Repeat(kRegIdMiss, 10) + "1:timed out, aborting"},
         {0, -1, 0, kChipId + kRegIdOk + Repeat(kCpuResetMiss, 10) + "2:timed out, aborting"},
-        {4, 10, 0, kChipId + Repeat(kRegIdMiss, 4) + kRegIdOk + Repeat(kCpuResetMiss, 10) + "2:timed out, aborting"},
+        {4, 10, 0,
+         kChipId + Repeat(kRegIdMiss, 4) + kRegIdOk + Repeat(kCpuResetMiss, 10) +
+             "2:timed out, aborting"},
     };
     for (const Case& c : cases) {
         SimRig rig(WithRegIdDelay(c.regIdDelay, c.cpuResetDelay));
@@ -100,8 +103,8 @@ TEST(BringUp, BoundedGivesUpAfterTenMissesAndTouchesNothingElse) {
         // Only the ACTIVE frame and reads: no register was written.
         for (const BusTransaction& t : rig.chip.Transactions()) {
             ASSERT_GE(t.mosi.size(), 3u);
-            EXPECT_EQ(t.mosi[0] & 0xC0, 0) << "write frame to 0x" << std::hex << int(t.mosi[0]) << int(t.mosi[1])
-                                            << int(t.mosi[2]);
+            EXPECT_EQ(t.mosi[0] & 0xC0, 0) << "write frame to 0x" << std::hex << int(t.mosi[0])
+                                           << int(t.mosi[1]) << int(t.mosi[2]);
         }
         EXPECT_EQ(rig.chip.Read8(REG_PWM_DUTY), 0);
         EXPECT_EQ(rig.chip.Read16(REG_HSIZE), 0);
@@ -129,10 +132,9 @@ TEST(BringUp, HalBringUpLoopPrintsEachReadThenTheIdAgain) {
     Waits waits;
     testing::internal::CaptureStdout();
     Hal_BringUp(&ctx);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "EVE register ID after wake up 0\n"
-              "EVE register ID after wake up 7c\n"
-              "EVE register ID after wake up 7c\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "EVE register ID after wake up 0\n"
+                                                      "EVE register ID after wake up 7c\n"
+                                                      "EVE register ID after wake up 7c\n");
     EXPECT_EQ(waits.ms, (std::vector<uint32_t>{20, 20, 10, 300, 100, 100, 100}));
 }
 

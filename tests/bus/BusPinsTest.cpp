@@ -25,7 +25,8 @@ struct BusPins : ::testing::Test {
         SimClock_Reset();
     }
     void TearDown() override {
-        for (GpioPin* p : {&g_busPins.sck, &g_busPins.miso, &g_busPins.mosi, &g_busPins.csN, &g_busPins.pdN})
+        for (GpioPin* p :
+             {&g_busPins.sck, &g_busPins.miso, &g_busPins.mosi, &g_busPins.csN, &g_busPins.pdN})
             GpioPin_Release(p);
     }
 };
@@ -39,12 +40,19 @@ TEST_F(BusPins, DisplayControllerPrintsThePinsAndRetriesEachPin) {
     const std::string e = std::to_string(ENOENT);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Using pins: SCK 138, MISO 140, MOSI 139, CS 113, PD 29, INT 30\n"
-              "Failed to open PD_N, error -1000, " + e + "\n"
-              "Failed to open PD_N, error -1000, " + e + "\n"
-              "Failed to open SCK, error -1000, " + e + "\n");
+              "Failed to open PD_N, error -1000, " +
+                  e +
+                  "\n"
+                  "Failed to open PD_N, error -1000, " +
+                  e +
+                  "\n"
+                  "Failed to open SCK, error -1000, " +
+                  e + "\n");
     EXPECT_EQ(GpiosOf(trace, SimPinOp::Open),
-              (std::vector<int>{kGpioPdN, kGpioPdN, kGpioPdN, kGpioCsN, kGpioMiso, kGpioMosi, kGpioSck, kGpioSck}));
-    for (int gpio : {kGpioSck, kGpioMiso, kGpioMosi, kGpioCsN, kGpioPdN}) EXPECT_TRUE(SimWire_IsExported(gpio));
+              (std::vector<int>{kGpioPdN, kGpioPdN, kGpioPdN, kGpioCsN, kGpioMiso, kGpioMosi,
+                                kGpioSck, kGpioSck}));
+    for (int gpio : {kGpioSck, kGpioMiso, kGpioMosi, kGpioCsN, kGpioPdN})
+        EXPECT_TRUE(SimWire_IsExported(gpio));
     EXPECT_EQ(SimClock_Now(), 300u); // a pause between attempts
     // SCK is parked low.
     ASSERT_FALSE(trace.events.empty());
@@ -77,8 +85,9 @@ TEST_F(BusPins, ExitRaisesCsAndPdThenReleasesInTheProgramsOrder) {
         BusProgram program;
         std::vector<int> order;
     };
-    for (const Case& c : {Case{BusProgram::DisplayController, {kGpioPdN, kGpioCsN, kGpioMiso, kGpioMosi, kGpioSck}},
-                          Case{BusProgram::PanelDemo, {kGpioCsN, kGpioPdN, kGpioMiso, kGpioMosi, kGpioSck}}}) {
+    for (const Case& c :
+         {Case{BusProgram::DisplayController, {kGpioPdN, kGpioCsN, kGpioMiso, kGpioMosi, kGpioSck}},
+          Case{BusProgram::PanelDemo, {kGpioCsN, kGpioPdN, kGpioMiso, kGpioMosi, kGpioSck}}}) {
         testing::internal::CaptureStdout();
         MCU_Init(c.program);
         testing::internal::GetCapturedStdout();
@@ -92,7 +101,8 @@ TEST_F(BusPins, ExitRaisesCsAndPdThenReleasesInTheProgramsOrder) {
         EXPECT_EQ(trace.events[1].gpio, kGpioPdN);
         EXPECT_EQ(trace.events[1].level, 1);
         EXPECT_EQ(GpiosOf(trace, SimPinOp::Release), c.order);
-        for (int gpio : c.order) EXPECT_FALSE(SimWire_IsExported(gpio));
+        for (int gpio : c.order)
+            EXPECT_FALSE(SimWire_IsExported(gpio));
         // Released pins hold no line: a second release changes nothing.
         EXPECT_EQ(GpioPin_Release(&g_busPins.sck), kGpioNoLine);
     }
@@ -121,7 +131,8 @@ TEST_F(BusPins, SignalSafeErrorLinesMatchThePrintfOnes) {
     testing::internal::CaptureStdout();
     SignalSafe_WriteCaughtSignal(15);
     SignalSafe_WriteCaughtSignal(-2147483647 - 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Caught signal 15\nCaught signal -2147483648\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Caught signal 15\nCaught signal -2147483648\n");
 }
 
 } // namespace

@@ -65,7 +65,8 @@ std::string Drain(int fd) {
 std::vector<std::string> LauncherArgs() {
     std::vector<std::string> args;
     std::istringstream in(MARLUNE_TEST_LAUNCHER);
-    for (std::string word; in >> word;) args.push_back(word);
+    for (std::string word; in >> word;)
+        args.push_back(word);
     return args;
 }
 
@@ -74,7 +75,8 @@ class BusSignal : public ::testing::TestWithParam<int> {};
 TEST_P(BusSignal, DuringBringUpReleasesEveryLineAndExitsWithZero) {
     const int signo = GetParam();
     SysfsTree tree;
-    for (int gpio : kLines) tree.Line(gpio);
+    for (int gpio : kLines)
+        tree.Line(gpio);
     tree.Remove("export");
     tree.Remove("unexport");
     ASSERT_EQ(mkfifo(tree.Path("export").c_str(), 0600), 0);
@@ -97,7 +99,8 @@ TEST_P(BusSignal, DuringBringUpReleasesEveryLineAndExitsWithZero) {
         args.push_back(BUS_SIGNAL_CHILD);
         args.push_back(tree.root);
         std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
+        for (std::string& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         _exit(127);
@@ -107,7 +110,8 @@ TEST_P(BusSignal, DuringBringUpReleasesEveryLineAndExitsWithZero) {
     // Wait for the first REG_ID line: the child is inside the bring-up.
     std::string output;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (output.find("REG_ID=") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    while (output.find("REG_ID=") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
         pollfd p = {out[0], POLLIN, 0};
         if (poll(&p, 1, 100) > 0) {
             char buffer[256];
@@ -129,7 +133,10 @@ TEST_P(BusSignal, DuringBringUpReleasesEveryLineAndExitsWithZero) {
 
     ASSERT_TRUE(WIFEXITED(status)) << output;
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(output.rfind("Using pins: SCK 138, MISO 140, MOSI 139, CS 113, PD 29, INT 30\nChip ID = 0x", 0), 0u)
+    EXPECT_EQ(
+        output.rfind("Using pins: SCK 138, MISO 140, MOSI 139, CS 113, PD 29, INT 30\nChip ID = 0x",
+                     0),
+        0u)
         << output;
     const std::string caught = "Caught signal " + std::to_string(signo) + "\n";
     ASSERT_GE(output.size(), caught.size());
@@ -144,8 +151,10 @@ TEST_P(BusSignal, DuringBringUpReleasesEveryLineAndExitsWithZero) {
     // Each line: unexported before its export (the stale-line step), exported
     // once, unexported once more by the handler.
     std::map<int, int> exports, unexports;
-    for (int gpio : SplitNames(Drain(exportFd))) ++exports[gpio];
-    for (int gpio : SplitNames(Drain(unexportFd))) ++unexports[gpio];
+    for (int gpio : SplitNames(Drain(exportFd)))
+        ++exports[gpio];
+    for (int gpio : SplitNames(Drain(unexportFd)))
+        ++unexports[gpio];
     for (int gpio : kLines) {
         EXPECT_EQ(exports[gpio], 1) << gpio;
         EXPECT_EQ(unexports[gpio], 2) << gpio;

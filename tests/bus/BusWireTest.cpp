@@ -81,7 +81,7 @@ struct SpiFault {
     const char* what;
     int gpio;
     SimPinOp op;
-    int skip;    // operations on that pin that succeed first
+    int skip; // operations on that pin that succeed first
     uint8_t byte;
     bool read;
     int code;
@@ -98,8 +98,9 @@ TEST_P(BusWireFault, AbandonsTheByteAndReportsTheCode) {
     int result = f.read ? MCU_SPIRead() : MCU_SPIReadWrite(f.byte);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(result, f.code) << f.what;
-    std::string expected = std::string(f.read ? "MCU_SPIRead" : "MCU_SPIReadWrite") + " error, errno: " +
-                           std::to_string(f.code) + ", " + std::to_string(EIO) + "\n";
+    std::string expected = std::string(f.read ? "MCU_SPIRead" : "MCU_SPIReadWrite") +
+                           " error, errno: " + std::to_string(f.code) + ", " + std::to_string(EIO) +
+                           "\n";
     EXPECT_EQ(out, expected) << f.what;
     // Nothing after the failing operation.
     EXPECT_EQ(trace.events.size(), f.eventsBefore) << f.what;
@@ -107,14 +108,16 @@ TEST_P(BusWireFault, AbandonsTheByteAndReportsTheCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, BusWireFault,
-    ::testing::Values(SpiFault{"MOSI write of a 1", kGpioMosi, SimPinOp::Write, 0, 0x80, false, -11001, 0},
-                      SpiFault{"MOSI write of a 0", kGpioMosi, SimPinOp::Write, 0, 0x00, false, -21002, 0},
-                      SpiFault{"MOSI write of a later bit", kGpioMosi, SimPinOp::Write, 2, 0x20, false, -11001, 6},
-                      SpiFault{"SCK high", kGpioSck, SimPinOp::Write, 0, 0x00, false, -31001, 1},
-                      SpiFault{"SCK low", kGpioSck, SimPinOp::Write, 1, 0x00, false, -41002, 2},
-                      SpiFault{"MISO read", kGpioMiso, SimPinOp::Read, 0, 0, true, -11002, 0},
-                      SpiFault{"SCK high while reading", kGpioSck, SimPinOp::Write, 0, 0, true, -31001, 1},
-                      SpiFault{"SCK low while reading", kGpioSck, SimPinOp::Write, 1, 0, true, -41002, 2}));
+    ::testing::Values(
+        SpiFault{"MOSI write of a 1", kGpioMosi, SimPinOp::Write, 0, 0x80, false, -11001, 0},
+        SpiFault{"MOSI write of a 0", kGpioMosi, SimPinOp::Write, 0, 0x00, false, -21002, 0},
+        SpiFault{"MOSI write of a later bit", kGpioMosi, SimPinOp::Write, 2, 0x20, false, -11001,
+                 6},
+        SpiFault{"SCK high", kGpioSck, SimPinOp::Write, 0, 0x00, false, -31001, 1},
+        SpiFault{"SCK low", kGpioSck, SimPinOp::Write, 1, 0x00, false, -41002, 2},
+        SpiFault{"MISO read", kGpioMiso, SimPinOp::Read, 0, 0, true, -11002, 0},
+        SpiFault{"SCK high while reading", kGpioSck, SimPinOp::Write, 0, 0, true, -31001, 1},
+        SpiFault{"SCK low while reading", kGpioSck, SimPinOp::Write, 1, 0, true, -41002, 2}));
 
 TEST_F(BusWire, Wr16SendsWriteHeaderThenValueLowByteFirst) {
     MCU_Wr16(REG_HSIZE, 320);
@@ -198,7 +201,8 @@ TEST_F(BusWire, SetSpiWidthRefusesOutOfRangeAndSendsNothing) {
 
 TEST_F(BusWire, MemoryBlocksAndTransfersKeepTheState) {
     Bytes data(300);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 7);
     Hal_WrMem(&ctx, 0x10000, data.data(), static_cast<uint32_t>(data.size()));
     EXPECT_EQ(Frames().back().mosi.size(), 3 + data.size());
     Bytes back(data.size());
@@ -239,7 +243,8 @@ CmdBufFrames SplitCmdFrames(const std::vector<BusTransaction>& frames) {
         if (t.mosi.size() >= 3 && t.mosi[0] == 0xB0 && t.mosi[1] == 0x25 && t.mosi[2] == 0x78) {
             out.chunks.push_back(t.mosi.size() - 3);
             out.sent.insert(out.sent.end(), t.mosi.begin() + 3, t.mosi.end());
-        } else if (t.mosi.size() >= 3 && t.mosi[0] == 0x30 && t.mosi[1] == 0x25 && t.mosi[2] == 0x74) {
+        } else if (t.mosi.size() >= 3 && t.mosi[0] == 0x30 && t.mosi[1] == 0x25 &&
+                   t.mosi[2] == 0x74) {
             ++out.spaceReads;
         }
     }
@@ -248,7 +253,8 @@ CmdBufFrames SplitCmdFrames(const std::vector<BusTransaction>& frames) {
 
 TEST_F(BusWire, WrCmdBufRoundsUpToWholeWordsWithZeros) {
     // A MEMWRITE of one byte: 12 + 1 bytes, sent as 16.
-    const uint8_t cmd[13] = {0x1A, 0xFF, 0xFF, 0xFF, 0x00, 0x30, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x77};
+    const uint8_t cmd[13] = {0x1A, 0xFF, 0xFF, 0xFF, 0x00, 0x30, 0x00,
+                             0x00, 0x01, 0x00, 0x00, 0x00, 0x77};
     Hal_WrCmdBuf(&ctx, cmd, sizeof cmd);
     CmdBufFrames f = SplitCmdFrames(Frames());
     EXPECT_EQ(f.chunks, (std::vector<size_t>{16}));

@@ -44,16 +44,30 @@ TEST(StartUp, DisplayControllerPrintsItsLinesAndProgramsThePanel) {
         uint32_t reg;
         uint32_t value;
     };
-    for (Expect e : {Expect{REG_HSIZE, 320}, Expect{REG_VSIZE, 240}, Expect{REG_HCYCLE, 408},
-                     Expect{REG_HOFFSET, 70}, Expect{REG_HSYNC1, 10}, Expect{REG_VCYCLE, 263},
-                     Expect{REG_VOFFSET, 13}, Expect{REG_VSYNC1, 2}, Expect{REG_SWIZZLE, 2},
-                     Expect{REG_PCLK_POL, 0}, Expect{REG_CSPREAD, 1}, Expect{REG_DITHER, 1},
-                     Expect{REG_PCLK, 8}, Expect{REG_PWM_DUTY, 127}, Expect{REG_GPIOX, 0xFFFF},
-                     Expect{REG_GPIOX_DIR, 0xFFFF}, Expect{REG_TOUCH_RZTHRESH, 1200},
-                     Expect{REG_SOUND, 0x6000}, Expect{REG_SPI_WIDTH, 0},
-                     Expect{REG_TOUCH_CONFIG_VALUE, 15}, Expect{REG_CPURESET, 0}})
+    for (Expect e : {Expect{REG_HSIZE, 320},
+                     Expect{REG_VSIZE, 240},
+                     Expect{REG_HCYCLE, 408},
+                     Expect{REG_HOFFSET, 70},
+                     Expect{REG_HSYNC1, 10},
+                     Expect{REG_VCYCLE, 263},
+                     Expect{REG_VOFFSET, 13},
+                     Expect{REG_VSYNC1, 2},
+                     Expect{REG_SWIZZLE, 2},
+                     Expect{REG_PCLK_POL, 0},
+                     Expect{REG_CSPREAD, 1},
+                     Expect{REG_DITHER, 1},
+                     Expect{REG_PCLK, 8},
+                     Expect{REG_PWM_DUTY, 127},
+                     Expect{REG_GPIOX, 0xFFFF},
+                     Expect{REG_GPIOX_DIR, 0xFFFF},
+                     Expect{REG_TOUCH_RZTHRESH, 1200},
+                     Expect{REG_SOUND, 0x6000},
+                     Expect{REG_SPI_WIDTH, 0},
+                     Expect{REG_TOUCH_CONFIG_VALUE, 15},
+                     Expect{REG_CPURESET, 0}})
         EXPECT_EQ(chip.Read32(e.reg), e.value) << std::hex << e.reg;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(chip.Read32(RAM_DL + 4 * i), kInitialDisplayList[i]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(chip.Read32(RAM_DL + 4 * i), kInitialDisplayList[i]);
     EXPECT_EQ(chip.SwapCount(), 2u); // one REG_DLSWAP per start-up
     EXPECT_EQ(chip.Frames().back().displayList,
               (std::vector<uint32_t>(kInitialDisplayList, kInitialDisplayList + 3)));
@@ -70,10 +84,12 @@ TEST(StartUp, DisplayControllerPrintsItsLinesAndProgramsThePanel) {
 
     std::vector<uint32_t> expected = {20, 20, 500, 20};
     expected.insert(expected.end(), 128, 20);
-    for (uint32_t ms : {20u, 20u, 10u, 300u, 100u}) expected.push_back(ms);
+    for (uint32_t ms : {20u, 20u, 10u, 300u, 100u})
+        expected.push_back(ms);
     EXPECT_EQ(waits.ms, expected);
     EXPECT_EQ(SimClock_Now(), 3570u);
-    for (int gpio : {kGpioSck, kGpioMiso, kGpioMosi, kGpioCsN, kGpioPdN}) EXPECT_TRUE(SimWire_IsExported(gpio));
+    for (int gpio : {kGpioSck, kGpioMiso, kGpioMosi, kGpioCsN, kGpioPdN})
+        EXPECT_TRUE(SimWire_IsExported(gpio));
     EXPECT_FALSE(SimWire_IsExported(kGpioInt));
 }
 

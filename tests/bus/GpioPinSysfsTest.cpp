@@ -73,7 +73,8 @@ TEST_F(GpioSysfs, OpenFailuresAndWhatTheyLeave) {
     const Case cases[] = {
         {"export file missing", [](SysfsTree& t) { t.Remove("export"); }, -1000, false},
         {"export write fails", [](SysfsTree& t) { t.Full("export"); }, -1001, false},
-        {"direction file missing", [](SysfsTree& t) { t.Remove("gpio138/direction"); }, -2000, true},
+        {"direction file missing", [](SysfsTree& t) { t.Remove("gpio138/direction"); }, -2000,
+         true},
         {"direction write fails", [](SysfsTree& t) { t.Full("gpio138/direction"); }, -2001, true},
         {"value file missing", [](SysfsTree& t) { t.Remove("gpio138/value"); }, -3000, true},
     };
@@ -151,7 +152,8 @@ TEST_F(GpioSysfs, WriteLevels) {
     EXPECT_EQ(GpioPin_Write(&pin, 1), -1000); // not open
     ASSERT_EQ(GpioPin_Open(&pin, 138, "out"), 0);
     tree.Put("gpio138/value", "");
-    for (int level : {1, 0, -5, 7, 0}) EXPECT_EQ(GpioPin_Write(&pin, level), 0);
+    for (int level : {1, 0, -5, 7, 0})
+        EXPECT_EQ(GpioPin_Write(&pin, level), 0);
     // The real value file ignores the offset; ours collects the characters.
     EXPECT_EQ(tree.Get("gpio138/value"), "10010");
 
@@ -188,7 +190,8 @@ TEST_F(GpioSysfs, RootMustFitThePathFields) {
 
 // The bus itself over sysfs: a MISO file reading "2" counts as a 0 bit.
 TEST_F(GpioSysfs, SpiReadTakesOnlyOneAsAOneBit) {
-    for (int gpio : {kGpioSck, kGpioMosi, kGpioMiso, kGpioCsN, kGpioPdN}) tree.Line(gpio);
+    for (int gpio : {kGpioSck, kGpioMosi, kGpioMiso, kGpioCsN, kGpioPdN})
+        tree.Line(gpio);
     testing::internal::CaptureStdout();
     MCU_Init(BusProgram::PanelDemo);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -206,7 +209,8 @@ TEST_F(GpioSysfs, SpiReadTakesOnlyOneAsAOneBit) {
     EXPECT_EQ(MCU_SPIReadWrite(0xA5), 0);
     EXPECT_EQ(Levels("gpio139/value"), "10100101");
     MCU_Exit();
-    for (GpioPin* p : {&g_busPins.sck, &g_busPins.miso, &g_busPins.mosi, &g_busPins.csN, &g_busPins.pdN}) {
+    for (GpioPin* p :
+         {&g_busPins.sck, &g_busPins.miso, &g_busPins.mosi, &g_busPins.csN, &g_busPins.pdN}) {
         EXPECT_EQ(p->fd, -1);
         EXPECT_STREQ(p->name, "");
     }

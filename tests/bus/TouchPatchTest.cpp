@@ -1,9 +1,9 @@
 // The touch patch: its layout, that its stream is the generator's program,
 // and that the chip model runs it to the end.
+#include "TouchPatch.h"
 #include "ChipRegisters.h"
 #include "Hal.h"
 #include "SimRig.h"
-#include "TouchPatch.h"
 #include "TouchProgram.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +23,12 @@ constexpr uint32_t kStreamOffset = 24;
 TEST(TouchPatch, LayoutIsResetInflateConfigureRelease) {
     EXPECT_EQ(sizeof kTouchPatch, 1172u);
     const uint32_t head[] = {0xFFFFFF1A, 0x302020, 4, 2, 0xFFFFFF22, 0x30B000};
-    for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(Word(4 * i), head[i]) << i;
+    for (uint32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(Word(4 * i), head[i]) << i;
     const uint32_t tail[] = {0xFFFFFF1A, 0x302114, 4, 15, 0xFFFFFF1A, 0x302020, 4, 0};
     const uint32_t tailOffset = kStreamOffset + kTouchProgramZlibSize;
-    for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(Word(tailOffset + 4 * i), tail[i]) << i;
+    for (uint32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(Word(tailOffset + 4 * i), tail[i]) << i;
 }
 
 TEST(TouchPatch, StreamIs1116BytesInflatingToTheGeneratedProgram) {

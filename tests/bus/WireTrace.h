@@ -15,7 +15,9 @@ struct WireTrace {
     WireTrace(const WireTrace&) = delete;
     WireTrace& operator=(const WireTrace&) = delete;
 
-    static void Record(void* user, const SimPinEvent& e) { static_cast<WireTrace*>(user)->events.push_back(e); }
+    static void Record(void* user, const SimPinEvent& e) {
+        static_cast<WireTrace*>(user)->events.push_back(e);
+    }
 
     // MOSI level at each rising edge of SCK.
     std::vector<int> MosiAtRisingEdges() const {
@@ -63,7 +65,8 @@ struct WireTrace {
 
     int Count(int gpio, SimPinOp op) const {
         int n = 0;
-        for (const SimPinEvent& e : events) n += e.gpio == gpio && e.op == op;
+        for (const SimPinEvent& e : events)
+            n += e.gpio == gpio && e.op == op;
         return n;
     }
 };

@@ -31,12 +31,14 @@ struct Chip : ::testing::Test {
     // One command with its parameter words in one frame at REG_CMDB_WRITE.
     void Cmd(const Words& words) {
         Hal_StartCmdTransfer(&ctx);
-        for (uint32_t w : words) Hal_Transfer32(&ctx, w);
+        for (uint32_t w : words)
+            Hal_Transfer32(&ctx, w);
         Hal_EndTransfer(&ctx);
     }
     void CmdBytes(const Bytes& bytes) {
         Hal_StartCmdTransfer(&ctx);
-        for (uint8_t b : bytes) Hal_Transfer8(&ctx, b);
+        for (uint8_t b : bytes)
+            Hal_Transfer8(&ctx, b);
         Hal_EndTransfer(&ctx);
     }
     const FrameRecord& Log() { return rig.chip.CurrentFrame(); }
@@ -48,7 +50,8 @@ Bytes Deflate(const Bytes& data) {
     Bytes out(size);
     compress2(out.data(), &size, data.data(), data.size(), 9);
     out.resize(size);
-    while (out.size() % 4) out.push_back(0);
+    while (out.size() % 4)
+        out.push_back(0);
     return out;
 }
 
@@ -82,7 +85,8 @@ TEST_F(Chip, FontTableHasTheRealHeightsAndFitsTheRom) {
     const uint32_t table = Hal_Rd32(&ctx, ROM_FONTROOT);
     EXPECT_GE(table, ROM_FONT);
     EXPECT_LE(table + 19 * 148, ROM_FONTROOT);
-    const uint8_t heights[19] = {8, 8, 16, 16, 13, 17, 20, 22, 29, 38, 16, 20, 25, 28, 36, 49, 63, 83, 108};
+    const uint8_t heights[19] = {8,  8,  16, 16, 13, 17, 20, 22, 29, 38,
+                                 16, 20, 25, 28, 36, 49, 63, 83, 108};
     for (int i = 0; i < 19; ++i) {
         const uint32_t block = table + 148 * i;
         const uint32_t stride = Hal_Rd32(&ctx, block + 132);
@@ -137,7 +141,8 @@ TEST_F(Chip, SwapHookSeesTheDisplayedList) {
 
 TEST_F(Chip, ParametersAreDecodedBySignature) {
     // CMD_TEXT x|y, font|options, "Text!" with its NUL and two zeros.
-    Cmd({0xFFFFFF0C, uint32_t(uint16_t(-5)) | 20u << 16, 28u | 1536u << 16, 0x74786554, 0x00000021});
+    Cmd({0xFFFFFF0C, uint32_t(uint16_t(-5)) | 20u << 16, 28u | 1536u << 16, 0x74786554,
+         0x00000021});
     // CMD_NUMBER x|y, font|options, n.
     Cmd({0xFFFFFF2E, 10u | 300u << 16, 30u | 0u << 16, uint32_t(-42)});
     // CMD_TRACK x|y, w|h, tag (one half in its own word).
@@ -250,11 +255,13 @@ TEST_F(Chip, FaultsOnUnknownCommandAndBadStreamUntilReset) {
 TEST_F(Chip, BusyCoprocessorShowsTheOldOffsetForSomePolls) {
     rig.chip.Options().coprocessorBusyPolls = 3;
     Cmd({CMD_DLSTART});
-    for (int poll = 0; poll < 3; ++poll) EXPECT_EQ(CmdReadReg(), 0) << poll;
+    for (int poll = 0; poll < 3; ++poll)
+        EXPECT_EQ(CmdReadReg(), 0) << poll;
     EXPECT_EQ(CmdReadReg(), 4);
     // A read that ends just before REG_CMD_READ is no poll of it.
     Cmd({0x04000000});
-    for (int i = 0; i < 5; ++i) Hal_Rd32(&ctx, REG_CMD_READ - 4);
+    for (int i = 0; i < 5; ++i)
+        Hal_Rd32(&ctx, REG_CMD_READ - 4);
     EXPECT_EQ(CmdReadReg(), 4);
     EXPECT_EQ(CmdReadReg(), 4);
     EXPECT_EQ(CmdReadReg(), 4);
@@ -306,7 +313,8 @@ TEST_F(Chip, RegIdDelayCountsOnlyRealPolls) {
     EXPECT_EQ(late.chip.Register(REG_ID), 0u); // a look, not a poll
     // The chip fetches the byte after a read's last one for MISO ahead of the
     // clock; a frame that ends there has not read REG_ID.
-    for (int i = 0; i < 3; ++i) Hal_Rd32(&c, REG_ID - 4);
+    for (int i = 0; i < 3; ++i)
+        Hal_Rd32(&c, REG_ID - 4);
     EXPECT_EQ(Hal_Rd32(&c, REG_ID), 0u);
     EXPECT_EQ(Hal_Rd8(&c, REG_ID), 0);
     EXPECT_EQ(Hal_Rd8(&c, REG_ID), 0x7C);

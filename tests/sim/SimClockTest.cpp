@@ -1,6 +1,6 @@
 // The virtual clock behind MCU_DelayMs and the tick.
-#include "PlatformTime.h"
 #include "SimClock.h"
+#include "PlatformTime.h"
 
 #include <gtest/gtest.h>
 

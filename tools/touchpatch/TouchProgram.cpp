@@ -5,7 +5,8 @@
 namespace {
 
 void PutWord(std::vector<uint8_t>& out, uint32_t w) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(w >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(w >> (8 * i)));
 }
 
 std::vector<uint8_t> Compress(const std::vector<uint8_t>& data) {
@@ -65,12 +66,16 @@ bool TouchProgram_Generate(TouchProgram& out) {
 std::vector<uint8_t> TouchProgram_Patch(const std::vector<uint8_t>& stream) {
     std::vector<uint8_t> patch;
     // Hold the touch engine in reset.
-    for (uint32_t w : {0xFFFFFF1Au, 0x302020u, 4u, 2u}) PutWord(patch, w);
+    for (uint32_t w : {0xFFFFFF1Au, 0x302020u, 4u, 2u})
+        PutWord(patch, w);
     // Inflate the program into the touch engine's memory.
-    for (uint32_t w : {0xFFFFFF22u, 0x30B000u}) PutWord(patch, w);
+    for (uint32_t w : {0xFFFFFF22u, 0x30B000u})
+        PutWord(patch, w);
     patch.insert(patch.end(), stream.begin(), stream.end());
     // Configuration word, then release the engine.
-    for (uint32_t w : {0xFFFFFF1Au, 0x302114u, 4u, 15u}) PutWord(patch, w);
-    for (uint32_t w : {0xFFFFFF1Au, 0x302020u, 4u, 0u}) PutWord(patch, w);
+    for (uint32_t w : {0xFFFFFF1Au, 0x302114u, 4u, 15u})
+        PutWord(patch, w);
+    for (uint32_t w : {0xFFFFFF1Au, 0x302020u, 4u, 0u})
+        PutWord(patch, w);
     return patch;
 }

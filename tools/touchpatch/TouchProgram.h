@@ -10,7 +10,7 @@ constexpr uint32_t kTouchProgramBytes = 2032;
 constexpr uint32_t kTouchProgramStreamBytes = 1116;
 
 struct TouchProgram {
-    uint32_t seed = 0;       // what the search settled on
+    uint32_t seed = 0; // what the search settled on
     uint32_t denseWords = 0;
     std::vector<uint8_t> program; // 2032 bytes
     std::vector<uint8_t> stream;  // its zlib stream, 1116 bytes
