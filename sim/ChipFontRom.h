@@ -10,9 +10,9 @@ constexpr int kRomFontFirst = 16;
 constexpr int kRomFontLast = 34;
 constexpr int kRomFontCount = kRomFontLast - kRomFontFirst + 1;
 constexpr uint32_t kFontMetricBlockSize = 148;
-constexpr uint32_t kRomFontTable = 0x1E0000;  // the 19 blocks
-constexpr uint32_t kRomGlyphData = 0x1E1000;  // glyph cells, font after font
-constexpr uint32_t kRomFontEnd = 0x2FFFFC;    // ROM_FONTROOT follows
+constexpr uint32_t kRomFontTable = 0x1E0000; // the 19 blocks
+constexpr uint32_t kRomGlyphData = 0x1E1000; // glyph cells, font after font
+constexpr uint32_t kRomFontEnd = 0x2FFFFC;   // ROM_FONTROOT follows
 
 // Cell heights of the real chip's ROM fonts 16-34.
 extern const uint8_t kRomFontHeights[kRomFontCount];

@@ -14,7 +14,7 @@ struct RegisterHook {
     uint32_t (*read)(ChipModel& chip, bool counted); // null: the stored value
     // counted: the read is a real host poll (first byte of a bus read), not
     // a backdoor look or a later byte of the same word.
-    void (*write)(ChipModel& chip, uint32_t value);  // null: stored only
+    void (*write)(ChipModel& chip, uint32_t value); // null: stored only
 };
 
 extern const RegisterHook kExtraRegisterHooks[];

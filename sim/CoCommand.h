@@ -32,8 +32,8 @@ struct CoCall {
     int64_t args[16] = {};
     uint32_t argWord[16] = {}; // word index of each parameter from the command word (for results)
     int argCount = 0;
-    std::string text;          // the 's' parameter (not counted in args)
-    uint32_t bytes = 0;        // command word, parameters and string, in bytes
+    std::string text;   // the 's' parameter (not counted in args)
+    uint32_t bytes = 0; // command word, parameters and string, in bytes
 };
 
 // Runs after the parameters have arrived, before they are consumed.  It may
@@ -50,7 +50,7 @@ struct CoStreamState {
     uint32_t address = 0;   // destination
     uint32_t remaining = 0; // payload bytes still expected (when known)
     uint32_t options = 0;
-    uint32_t consumed = 0;  // payload bytes taken so far
+    uint32_t consumed = 0;         // payload bytes taken so far
     std::vector<uint8_t> buffer;   // for consumers that need the whole payload
     std::shared_ptr<void> session; // decoder state (zlib ...)
 };

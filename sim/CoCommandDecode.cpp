@@ -40,9 +40,11 @@ bool CoCommand_Decode(const ChipModel& chip, const CoCommandDef& def, CoCall& ca
         case 's': {
             // Up to and including the NUL, then zeros to the next word.
             uint32_t at = 4 * word;
-            while (at < available && chip.RingByte(at) != 0) ++at;
+            while (at < available && chip.RingByte(at) != 0)
+                ++at;
             if (at >= available) return false;
-            for (uint32_t i = 4 * word; i < at; ++i) call.text.push_back(static_cast<char>(chip.RingByte(i)));
+            for (uint32_t i = 4 * word; i < at; ++i)
+                call.text.push_back(static_cast<char>(chip.RingByte(i)));
             word = (at + 1 + 3) / 4;
             continue; // the string goes to call.text, not to the numbers
         }

@@ -8,8 +8,8 @@
 // with the renderer).
 CoStep Co_LogOnly(ChipModel& chip, const CoCall& call);
 
-CoStep Co_DlStart(ChipModel& chip, const CoCall& call); // REG_CMD_DL = 0
-CoStep Co_Swap(ChipModel& chip, const CoCall& call);    // the built list is displayed
+CoStep Co_DlStart(ChipModel& chip, const CoCall& call);  // REG_CMD_DL = 0
+CoStep Co_Swap(ChipModel& chip, const CoCall& call);     // the built list is displayed
 CoStep Co_MemWrite(ChipModel& chip, const CoCall& call); // ptr, num, then num bytes padded to 4
 CoStep Co_MemZero(ChipModel& chip, const CoCall& call);  // ptr, num
 CoStep Co_MemCpy(ChipModel& chip, const CoCall& call);   // dest, src, num

@@ -16,9 +16,13 @@ void* g_observerUser = nullptr;
 
 } // namespace
 
-uint64_t SimClock_Now() { return g_now.load(); }
+uint64_t SimClock_Now() {
+    return g_now.load();
+}
 
-void SimClock_Advance(uint32_t ms) { g_now.fetch_add(ms); }
+void SimClock_Advance(uint32_t ms) {
+    g_now.fetch_add(ms);
+}
 
 void SimClock_Reset() {
     g_now.store(0);

@@ -39,7 +39,9 @@ struct Wire {
 // exit still find it intact.
 Wire g_wire;
 
-bool InRange(int gpio) { return gpio >= 0 && gpio < kSimWireMaxGpio; }
+bool InRange(int gpio) {
+    return gpio >= 0 && gpio < kSimWireMaxGpio;
+}
 
 void Trace(int gpio, SimPinOp op, int level) {
     if (g_wire.tracer != nullptr) g_wire.tracer(g_wire.tracerUser, SimPinEvent{gpio, op, level});
@@ -91,19 +93,25 @@ void SimWire_WatchOnly(const int* gpios, int count) {
         if (InRange(gpios[i])) g_wire.watched[gpios[i]] = true;
 }
 
-uint8_t* SimWire_Levels() { return g_wire.level; }
+uint8_t* SimWire_Levels() {
+    return g_wire.level;
+}
 
 void SimWire_DetachChip(SimWireChip* chip) {
     if (g_wire.chip == chip) g_wire.chip = nullptr;
 }
 
-int SimWire_Level(int gpio) { return InRange(gpio) ? g_wire.level[gpio] : 0; }
+int SimWire_Level(int gpio) {
+    return InRange(gpio) ? g_wire.level[gpio] : 0;
+}
 
 void SimWire_Drive(int gpio, int level) {
     if (InRange(gpio)) g_wire.level[gpio] = level > 0 ? 1 : 0;
 }
 
-bool SimWire_IsExported(int gpio) { return InRange(gpio) && g_wire.exported[gpio]; }
+bool SimWire_IsExported(int gpio) {
+    return InRange(gpio) && g_wire.exported[gpio];
+}
 
 void SimWire_SetTracer(SimWireTracer tracer, void* user) {
     g_wire.tracer = tracer;

@@ -9,7 +9,7 @@ constexpr int kSimWireMaxGpio = 256;
 
 // The device on the other end of the wire.
 class SimWireChip {
-public:
+  public:
     virtual ~SimWireChip() = default;
     // Called when a written level differs from the wire's level.
     virtual void OnPinChange(int gpio, int level) = 0;
