@@ -406,4 +406,27 @@ TEST_F(ConvertProgram, SampleLogConvertsBothWaysConsistently) {
   EXPECT_EQ(again.err.find("Errors"), std::string::npos) << again.err;
 }
 
+// The shipped sample against its expected conversions, kept beside it.
+// QUILLON_UPDATE_EXPECTED=1 rewrites them; commit a changed file together
+// with the change that caused it.
+TEST_F(ConvertProgram, SampleLogMatchesItsExpectedConversions) {
+  const std::string base = std::string(MARLUNE_SOURCE_DIR) + "/samples/mixed.log";
+  const bool update = std::getenv("QUILLON_UPDATE_EXPECTED") != nullptr;
+  struct Case {
+    std::string args;
+    std::string expected;  // file beside the sample: stdout, then stderr
+  } cases[] = {
+      {"", ".ascii.expected"},
+      {"-d", ".dates.expected"},
+  };
+  for (const Case& c : cases) {
+    const Result r = run(c.args + " " + base);
+    ASSERT_EQ(r.status, 0) << c.args;
+    const std::string actual = r.out + "--- standard error\n" + r.err;
+    if (update) writeFile(base + c.expected, actual);
+    EXPECT_TRUE(actual == readFile(base + c.expected)) << "run with QUILLON_UPDATE_EXPECTED=1 and diff " << base
+                                                        << c.expected;
+  }
+}
+
 }  // namespace
