@@ -29,11 +29,17 @@ int WriteUnknown(int32_t value, char* output, size_t size, uint32_t* errors) {
     return WriteText(text, static_cast<size_t>(n), output, size);
 }
 
+// True when name is a prefix of text. Stops at the first difference, so it
+// never reads past the end of a shorter text.
+bool StartsWith(const char* text, const char* name, int32_t length) {
+    for (int32_t i = 0; i < length; ++i)
+        if (text[i] != name[i]) return false;
+    return true;
+}
+
 const StringEnum* FindName(const StringEnum* table, const char* text) {
     for (; table->length > 0; ++table)
-        if (text[0] == table->name[0] &&
-            std::strncmp(text, table->name, static_cast<size_t>(table->length)) == 0)
-            return table;
+        if (StartsWith(text, table->name, table->length)) return table;
     return nullptr;
 }
 
