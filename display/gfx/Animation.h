@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-void Animation_Spinner(const void *owner, int16_t x, int16_t y, uint16_t style, uint16_t scale);
-void Animation_Screensaver(const void *owner);
-void Animation_Sketch(const void *owner, uint32_t xy, uint32_t wh, uint32_t ptr, uint16_t format);
-void Animation_Stop(const void *owner);
-const void *Animation_Owner();
+void Animation_Spinner(const void* owner, int16_t x, int16_t y, uint16_t style, uint16_t scale);
+void Animation_Screensaver(const void* owner);
+void Animation_Sketch(const void* owner, uint32_t xy, uint32_t wh, uint32_t ptr, uint16_t format);
+void Animation_Stop(const void* owner);
+const void* Animation_Owner();

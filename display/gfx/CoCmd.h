@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "GfxBus.h"  // also CMD_DLSTART, CMD_SWAP, CMD_INFLATE
+#include "GfxBus.h" // also CMD_DLSTART, CMD_SWAP, CMD_INFLATE
 
 constexpr uint32_t CMD_BGCOLOR = 0xFFFFFF09;
 constexpr uint32_t CMD_FGCOLOR = 0xFFFFFF0A;
@@ -43,11 +43,11 @@ constexpr uint16_t OPT_RIGHTX = 2048;
 
 // Sends the text, its NUL and zero padding to the next multiple of 4 bytes,
 // inside an open command transfer.
-void Hal_TransferString(HalContext *ctx, const char *text);
+void Hal_TransferString(HalContext* ctx, const char* text);
 
 // Two signed 16-bit values in one word, the first in the low half.
 constexpr uint32_t CoCmd_Pack(int32_t low, int32_t high) {
-  return (static_cast<uint32_t>(low) & 0xFFFF) | (static_cast<uint32_t>(high) & 0xFFFF) << 16;
+    return (static_cast<uint32_t>(low) & 0xFFFF) | (static_cast<uint32_t>(high) & 0xFFFF) << 16;
 }
 
 void CoCmd_DlStart();
@@ -55,16 +55,21 @@ void CoCmd_Swap();
 void CoCmd_BgColor(uint32_t rgb);
 void CoCmd_FgColor(uint32_t rgb);
 void CoCmd_Gradient(int16_t x0, int16_t y0, uint32_t rgb0, int16_t x1, int16_t y1, uint32_t rgb1);
-void CoCmd_Text(int16_t x, int16_t y, int16_t font, uint16_t options, const char *text);
-void CoCmd_Button(int16_t x, int16_t y, int16_t w, int16_t h, int16_t font, uint16_t options, const char *text);
-void CoCmd_Progress(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t options, uint16_t val, uint16_t range);
-void CoCmd_Slider(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t options, uint16_t val, uint16_t range);
-void CoCmd_Scrollbar(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t options, uint16_t val, uint16_t size,
-                     uint16_t range);
-void CoCmd_Toggle(int16_t x, int16_t y, int16_t w, int16_t font, uint16_t options, uint16_t state, const char *text);
-void CoCmd_Gauge(int16_t x, int16_t y, int16_t r, uint16_t options, uint16_t major, uint16_t minor, uint16_t val,
-                 uint16_t range);
-void CoCmd_Clock(int16_t x, int16_t y, int16_t r, uint16_t options, uint16_t h, uint16_t m, uint16_t s, uint16_t ms);
+void CoCmd_Text(int16_t x, int16_t y, int16_t font, uint16_t options, const char* text);
+void CoCmd_Button(int16_t x, int16_t y, int16_t w, int16_t h, int16_t font, uint16_t options,
+                  const char* text);
+void CoCmd_Progress(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t options, uint16_t val,
+                    uint16_t range);
+void CoCmd_Slider(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t options, uint16_t val,
+                  uint16_t range);
+void CoCmd_Scrollbar(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t options, uint16_t val,
+                     uint16_t size, uint16_t range);
+void CoCmd_Toggle(int16_t x, int16_t y, int16_t w, int16_t font, uint16_t options, uint16_t state,
+                  const char* text);
+void CoCmd_Gauge(int16_t x, int16_t y, int16_t r, uint16_t options, uint16_t major, uint16_t minor,
+                 uint16_t val, uint16_t range);
+void CoCmd_Clock(int16_t x, int16_t y, int16_t r, uint16_t options, uint16_t h, uint16_t m,
+                 uint16_t s, uint16_t ms);
 void CoCmd_Spinner(int16_t x, int16_t y, uint16_t style, uint16_t scale);
 void CoCmd_Stop();
 void CoCmd_MemZero(uint32_t ptr, uint32_t num);

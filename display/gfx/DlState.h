@@ -6,31 +6,33 @@
 #include <cstdint>
 
 struct DlLevel {
-  uint32_t paletteSource;
-  uint32_t color;  // 0xRRGGBB
-  uint8_t alpha;
-  uint8_t handle;  // 255: none
-  uint8_t cell;
-  uint8_t pad;
-  uint32_t vertexFormat;
+    uint32_t paletteSource;
+    uint32_t color; // 0xRRGGBB
+    uint8_t alpha;
+    uint8_t handle; // 255: none
+    uint8_t cell;
+    uint8_t pad;
+    uint32_t vertexFormat;
 };
 static_assert(sizeof(DlLevel) == 16, "one cached level is 16 bytes");
 
 struct DlRect {
-  int16_t x, y, width, height;
+    int16_t x, y, width, height;
 };
 
 constexpr int DL_MAX_DEPTH = 4;
 
 struct DlState {
-  DlLevel levels[DL_MAX_DEPTH + 1];
-  uint8_t depth;
-  uint8_t handleUsed[32];  // per bitmap handle: bound or re-validated this frame
-  DlRect scissor;
+    DlLevel levels[DL_MAX_DEPTH + 1];
+    uint8_t depth;
+    uint8_t handleUsed[32]; // per bitmap handle: bound or re-validated this frame
+    DlRect scissor;
 };
 
-DlState *Dl_State();
-inline DlLevel *Dl_Current() { return &Dl_State()->levels[Dl_State()->depth]; }
+DlState* Dl_State();
+inline DlLevel* Dl_Current() {
+    return &Dl_State()->levels[Dl_State()->depth];
+}
 
 void Dl_Reset();
 void Dl_ColorRgb(uint32_t rgb);

@@ -1,14 +1,24 @@
 #include "GfxContext.h"
 
 namespace {
-HalContext *g_hal = nullptr;
+HalContext* g_hal = nullptr;
 uint32_t g_frameCounter = 0;
-}  // namespace
+} // namespace
 
-void Gfx_SetHal(HalContext *ctx) { g_hal = ctx; }
-HalContext *Gfx_Hal() { return g_hal; }
+void Gfx_SetHal(HalContext* ctx) {
+    g_hal = ctx;
+}
+HalContext* Gfx_Hal() {
+    return g_hal;
+}
 
-uint32_t Gfx_FrameCounter() { return g_frameCounter; }
-void Gfx_SetFrameCounter(uint32_t value) { g_frameCounter = value; }
+uint32_t Gfx_FrameCounter() {
+    return g_frameCounter;
+}
+void Gfx_SetFrameCounter(uint32_t value) {
+    g_frameCounter = value;
+}
 
-void Gfx_EmitDl(uint32_t word) { Hal_WrCmd32(g_hal, word); }
+void Gfx_EmitDl(uint32_t word) {
+    Hal_WrCmd32(g_hal, word);
+}

@@ -10,8 +10,8 @@
 constexpr int16_t SCREEN_WIDTH = 320;
 constexpr int16_t SCREEN_HEIGHT = 240;
 
-void Gfx_SetHal(HalContext *ctx);
-HalContext *Gfx_Hal();
+void Gfx_SetHal(HalContext* ctx);
+HalContext* Gfx_Hal();
 
 uint32_t Gfx_FrameCounter();
 void Gfx_SetFrameCounter(uint32_t value);

@@ -9,6 +9,6 @@
 
 constexpr uint32_t RESOURCE_CHUNK = 512;
 
-int Resource_LoadRaw(HalContext *ctx, uint32_t address, const char *path);
-int Resource_LoadInflate(HalContext *ctx, uint32_t address, const char *path);
-int Resource_LoadImage(HalContext *ctx, uint32_t address, const char *path);
+int Resource_LoadRaw(HalContext* ctx, uint32_t address, const char* path);
+int Resource_LoadInflate(HalContext* ctx, uint32_t address, const char* path);
+int Resource_LoadImage(HalContext* ctx, uint32_t address, const char* path);

@@ -6,22 +6,22 @@
 #include <cstdint>
 
 struct TouchTag {
-  void *owner;
-  void (*onPress)(void *owner);
-  void (*onRelease)(void *owner);
-  void (*onTap)(void *owner);
-  int32_t tagIndex;  // 1..254 when registered, else 0
-  int32_t pressed;   // a press that started on this tag is in progress
+    void* owner;
+    void (*onPress)(void* owner);
+    void (*onRelease)(void* owner);
+    void (*onTap)(void* owner);
+    int32_t tagIndex; // 1..254 when registered, else 0
+    int32_t pressed;  // a press that started on this tag is in progress
 };
 
 struct TouchState {
-  int16_t deltaX, deltaY;
-  uint8_t currentTag;  // 0 untouched, 255 untagged area or taps suppressed
-  uint8_t suppressTaps;
-  int32_t lastXY;  // x in bits 16-31, y in bits 0-15
-  uint8_t pressTag;
-  uint8_t releaseTag;
-  uint32_t lastSampledFrame;
+    int16_t deltaX, deltaY;
+    uint8_t currentTag; // 0 untouched, 255 untagged area or taps suppressed
+    uint8_t suppressTaps;
+    int32_t lastXY; // x in bits 16-31, y in bits 0-15
+    uint8_t pressTag;
+    uint8_t releaseTag;
+    uint32_t lastSampledFrame;
 };
 
 constexpr int TOUCH_TAG_COUNT = 255;
@@ -30,7 +30,7 @@ extern const TouchTag TouchTag_Template;
 
 // Starts a fresh touch state and an empty tag table.
 void Touch_Reset();
-const TouchState *Touch_State();
+const TouchState* Touch_State();
 
 void Touch_Sample();
 void Touch_SuppressTaps();
@@ -40,11 +40,11 @@ int16_t Touch_Y();
 int16_t Touch_DeltaX();
 int16_t Touch_DeltaY();
 
-void TouchTag_Init(TouchTag *tag, void *owner);
-void TouchTag_Register(TouchTag *tag);
-void TouchTag_Unregister(TouchTag *tag);
-void TouchTag_Update(TouchTag *tag);
-uint8_t TouchTag_Value(const TouchTag *tag);
-bool TouchTag_IsPressed(const TouchTag *tag);
-bool TouchTag_IsPressedInside(const TouchTag *tag);
-bool TouchTag_IsInside(const TouchTag *tag);
+void TouchTag_Init(TouchTag* tag, void* owner);
+void TouchTag_Register(TouchTag* tag);
+void TouchTag_Unregister(TouchTag* tag);
+void TouchTag_Update(TouchTag* tag);
+uint8_t TouchTag_Value(const TouchTag* tag);
+bool TouchTag_IsPressed(const TouchTag* tag);
+bool TouchTag_IsPressedInside(const TouchTag* tag);
+bool TouchTag_IsInside(const TouchTag* tag);

@@ -4,8 +4,8 @@
 #include "Widget.h"
 
 struct FixedLayout {
-  Widget base;
+    Widget base;
 };
 
-void FixedLayout_Init(FixedLayout *layout);
-void FixedLayout_Update(Widget *w);
+void FixedLayout_Init(FixedLayout* layout);
+void FixedLayout_Update(Widget* w);

@@ -3,21 +3,21 @@
 namespace {
 
 constexpr uint32_t FONT_BLOCK_SIZE = 148;
-constexpr uint32_t FONT_HEIGHT_OFFSET = 140;  // after 128 widths, format, stride and max width
+constexpr uint32_t FONT_HEIGHT_OFFSET = 140; // after 128 widths, format, stride and max width
 
 uint16_t g_heights[FONT_COUNT];
 
-}  // namespace
+} // namespace
 
-void FontHeights_Load(HalContext *ctx) {
-  uint32_t table = Hal_Rd32(ctx, ROM_FONTROOT);
-  for (int font = ROM_FONT_FIRST; font <= ROM_FONT_LAST; ++font) {
-    uint32_t block = table + FONT_BLOCK_SIZE * static_cast<uint32_t>(font - ROM_FONT_FIRST);
-    g_heights[font] = Hal_Rd16(ctx, block + FONT_HEIGHT_OFFSET);
-  }
+void FontHeights_Load(HalContext* ctx) {
+    uint32_t table = Hal_Rd32(ctx, ROM_FONTROOT);
+    for (int font = ROM_FONT_FIRST; font <= ROM_FONT_LAST; ++font) {
+        uint32_t block = table + FONT_BLOCK_SIZE * static_cast<uint32_t>(font - ROM_FONT_FIRST);
+        g_heights[font] = Hal_Rd16(ctx, block + FONT_HEIGHT_OFFSET);
+    }
 }
 
 uint16_t FontHeight(int font) {
-  if (font < ROM_FONT_FIRST || font > ROM_FONT_LAST) return 0;
-  return g_heights[font];
+    if (font < ROM_FONT_FIRST || font > ROM_FONT_LAST) return 0;
+    return g_heights[font];
 }

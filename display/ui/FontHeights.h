@@ -9,6 +9,6 @@ constexpr int FONT_COUNT = 35;
 constexpr int ROM_FONT_FIRST = 16;
 constexpr int ROM_FONT_LAST = 34;
 
-void FontHeights_Load(HalContext *ctx);
+void FontHeights_Load(HalContext* ctx);
 // 0 for fonts outside 16..34.
 uint16_t FontHeight(int font);

@@ -9,29 +9,29 @@
 // The application's entry points (its object, construction, and the three
 // per-frame passes over the active pages).
 struct AppEntryPoints {
-  void *app;
-  void (*init)(void *app);
-  void (*update)(void *app);
-  void (*render)(void *app);
-  void (*idle)(void *app);
+    void* app;
+    void (*init)(void* app);
+    void (*update)(void* app);
+    void (*render)(void* app);
+    void (*idle)(void* app);
 };
 
 enum FramePhase : uint8_t { FRAME_PHASE_IDLE = 1, FRAME_PHASE_UPDATE = 2, FRAME_PHASE_RENDER = 3 };
 
 // One-time steps after the chip bring-up: first display list, graphics
 // memory allocator, ROM font heights.
-void Graphics_Startup(HalContext *ctx);
+void Graphics_Startup(HalContext* ctx);
 
 // Never returns.
-[[noreturn]] void FrameLoop(const AppEntryPoints *app);
+[[noreturn]] void FrameLoop(const AppEntryPoints* app);
 // The same loop for a given number of frames (tests and the simulated
 // programs); builds the application object first, like FrameLoop.
-void FrameLoop_Run(const AppEntryPoints *app, uint32_t frames);
+void FrameLoop_Run(const AppEntryPoints* app, uint32_t frames);
 // Pieces of the loop: the set-up before the first frame, and one frame.
-void FrameLoop_Begin(const AppEntryPoints *app);
+void FrameLoop_Begin(const AppEntryPoints* app);
 void FrameLoop_Step();
 
 uint8_t FramePhase_Get();
-void FramePhase_Set(uint8_t phase);  // for tests of phase-dependent code
+void FramePhase_Set(uint8_t phase); // for tests of phase-dependent code
 uint32_t FrameLoop_FrameCounter();
 void FrameLoop_RequestBusy();

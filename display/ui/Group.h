@@ -7,13 +7,13 @@
 #include "Widget.h"
 
 struct Group {
-  Widget base;
+    Widget base;
 };
 
 struct TagGroup {
-  Widget base;
-  uint8_t (*tag)(void *owner);
+    Widget base;
+    uint8_t (*tag)(void* owner);
 };
 
-void Group_Init(Group *group);
-void TagGroup_Init(TagGroup *group);
+void Group_Init(Group* group);
+void TagGroup_Init(TagGroup* group);

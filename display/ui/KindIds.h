@@ -9,7 +9,7 @@ constexpr uint32_t KIND_LINEAR_LAYOUT = 0xF3E88321;
 constexpr uint32_t KIND_STRETCH = 0x922270D9;
 constexpr uint32_t KIND_SCROLL_LAYOUT = 0xE08B661F;
 constexpr uint32_t KIND_GROUP = 0xBC16215B;
-constexpr uint32_t KIND_TAG_GROUP = 0xBC16215B;  // shares the group's id
+constexpr uint32_t KIND_TAG_GROUP = 0xBC16215B; // shares the group's id
 constexpr uint32_t KIND_SCREEN_LAYOUT = 0x1E043130;
 constexpr uint32_t KIND_SWITCH_LAYOUT = 0x66221688;
 

@@ -6,7 +6,7 @@
 
 #include "Widget.h"
 
-constexpr uint8_t LINEAR_HORIZONTAL = 1;  // orientation bit 0
+constexpr uint8_t LINEAR_HORIZONTAL = 1; // orientation bit 0
 
 enum LayoutAlign : uint8_t { ALIGN_START = 0, ALIGN_CENTER = 1, ALIGN_END = 2, ALIGN_FILL = 3 };
 enum LayoutOverflow : uint8_t { OVERFLOW_NONE = 0, OVERFLOW_CLIP = 1, OVERFLOW_SHRINK = 2 };
@@ -15,16 +15,16 @@ constexpr uint8_t CULL_RENDER = 1, CULL_UPDATE = 2, CULL_IDLE = 4;
 constexpr uint8_t AUTO_SIZE_WIDTH = 1, AUTO_SIZE_HEIGHT = 2;
 
 struct LinearLayout {
-  Widget base;
-  int16_t margin;
-  int16_t spacing;
-  uint8_t orientation;
-  uint8_t alignment;  // bits 0-1 horizontal, bits 2-3 vertical
-  uint8_t overflow;
-  uint8_t reserved;
-  uint8_t cull;
-  uint8_t autoSize;
-  uint8_t watched[8];  // copy of margin..reserved, to notice changes
+    Widget base;
+    int16_t margin;
+    int16_t spacing;
+    uint8_t orientation;
+    uint8_t alignment; // bits 0-1 horizontal, bits 2-3 vertical
+    uint8_t overflow;
+    uint8_t reserved;
+    uint8_t cull;
+    uint8_t autoSize;
+    uint8_t watched[8]; // copy of margin..reserved, to notice changes
 };
 
-void LinearLayout_Init(LinearLayout *layout);
+void LinearLayout_Init(LinearLayout* layout);

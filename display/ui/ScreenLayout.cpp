@@ -5,26 +5,27 @@
 
 namespace {
 
-void Update(Widget *w) {
-  if (Widget_Has(w, WIDGET_LAYOUT_DIRTY)) {
-    w->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY);
-    for (Widget *c = w->firstChild; c; c = c->next) Widget_SetGlobalRect(c, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-  }
-  Widget_ForEachFirstToLast(w, [](Widget *c) {
-    if (Widget_Has(c, WIDGET_ACTIVE)) Widget_Update(c);
-  });
+void Update(Widget* w) {
+    if (Widget_Has(w, WIDGET_LAYOUT_DIRTY)) {
+        w->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY);
+        for (Widget* c = w->firstChild; c; c = c->next)
+            Widget_SetGlobalRect(c, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    }
+    Widget_ForEachFirstToLast(w, [](Widget* c) {
+        if (Widget_Has(c, WIDGET_ACTIVE)) Widget_Update(c);
+    });
 }
 
-const WidgetSlots kSlots = {Widget_DefaultInitialize, Widget_DefaultStart, Widget_DefaultEnable,
-                            Update,                   Widget_DefaultRender, Widget_DefaultIdle,
-                            Widget_DefaultDisable,    Widget_DefaultEnd};
+const WidgetSlots kSlots = {
+    Widget_DefaultInitialize, Widget_DefaultStart, Widget_DefaultEnable,  Update,
+    Widget_DefaultRender,     Widget_DefaultIdle,  Widget_DefaultDisable, Widget_DefaultEnd};
 
-}  // namespace
+} // namespace
 
-void ScreenLayout_Init(ScreenLayout *layout) {
-  Widget_Init(&layout->base);
-  layout->base.kind = KIND_SCREEN_LAYOUT;
-  layout->base.slots = &kSlots;
-  layout->base.localWidth = 50;
-  layout->base.localHeight = 50;
+void ScreenLayout_Init(ScreenLayout* layout) {
+    Widget_Init(&layout->base);
+    layout->base.kind = KIND_SCREEN_LAYOUT;
+    layout->base.slots = &kSlots;
+    layout->base.localWidth = 50;
+    layout->base.localHeight = 50;
 }

@@ -4,7 +4,7 @@
 #include "Widget.h"
 
 struct ScreenLayout {
-  Widget base;
+    Widget base;
 };
 
-void ScreenLayout_Init(ScreenLayout *layout);
+void ScreenLayout_Init(ScreenLayout* layout);

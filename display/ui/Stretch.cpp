@@ -2,10 +2,10 @@
 
 #include "KindIds.h"
 
-void Stretch_Init(Stretch *stretch) {
-  Widget_Init(&stretch->base);
-  stretch->base.kind = KIND_STRETCH;
-  stretch->base.localWidth = 50;
-  stretch->base.localHeight = 50;
-  stretch->weight = 1;
+void Stretch_Init(Stretch* stretch) {
+    Widget_Init(&stretch->base);
+    stretch->base.kind = KIND_STRETCH;
+    stretch->base.localWidth = 50;
+    stretch->base.localHeight = 50;
+    stretch->weight = 1;
 }

@@ -6,8 +6,8 @@
 #include "Widget.h"
 
 struct Stretch {
-  Widget base;
-  int32_t weight;
+    Widget base;
+    int32_t weight;
 };
 
-void Stretch_Init(Stretch *stretch);
+void Stretch_Init(Stretch* stretch);

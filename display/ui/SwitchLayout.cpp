@@ -5,65 +5,67 @@
 
 namespace {
 
-void Show(SwitchLayout *S, Widget *child) {
-  Widget *w = &S->base;
-  Widget *previous = S->current;
-  S->current = child;
-  Widget_SetGlobalRect(child, w->x, w->y, w->width, w->height);
-  if (previous && previous != child && previous->parent == w) Widget_SetActive(previous, false);
-  if (S->fitToChild) {
-    Widget_SetLocalWidth(w, child->localWidth);
-    Widget_SetLocalHeight(w, child->localHeight);
-  }
+void Show(SwitchLayout* S, Widget* child) {
+    Widget* w = &S->base;
+    Widget* previous = S->current;
+    S->current = child;
+    Widget_SetGlobalRect(child, w->x, w->y, w->width, w->height);
+    if (previous && previous != child && previous->parent == w) Widget_SetActive(previous, false);
+    if (S->fitToChild) {
+        Widget_SetLocalWidth(w, child->localWidth);
+        Widget_SetLocalHeight(w, child->localHeight);
+    }
 }
 
-void Update(Widget *w) {
-  SwitchLayout *S = reinterpret_cast<SwitchLayout *>(w);
-  if (S->current && (S->current->parent != w || !Widget_Has(S->current, WIDGET_ACTIVE))) S->current = nullptr;
-  if (S->pending && (S->pending->parent != w || !Widget_Has(S->pending, WIDGET_ACTIVE))) S->pending = nullptr;
+void Update(Widget* w) {
+    SwitchLayout* S = reinterpret_cast<SwitchLayout*>(w);
+    if (S->current && (S->current->parent != w || !Widget_Has(S->current, WIDGET_ACTIVE)))
+        S->current = nullptr;
+    if (S->pending && (S->pending->parent != w || !Widget_Has(S->pending, WIDGET_ACTIVE)))
+        S->pending = nullptr;
 
-  if (S->pending) {
-    Widget *child = S->pending;
-    S->pending = nullptr;
-    Show(S, child);
-  } else if (Widget_Has(w, WIDGET_LAYOUT_DIRTY)) {
-    w->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY);
-    Widget *candidate = nullptr;
-    for (Widget *c = w->firstChild; c; c = c->next) {
-      if (c != S->current && Widget_Has(c, WIDGET_ACTIVE)) {
-        candidate = c;
-        break;
-      }
+    if (S->pending) {
+        Widget* child = S->pending;
+        S->pending = nullptr;
+        Show(S, child);
+    } else if (Widget_Has(w, WIDGET_LAYOUT_DIRTY)) {
+        w->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY);
+        Widget* candidate = nullptr;
+        for (Widget* c = w->firstChild; c; c = c->next) {
+            if (c != S->current && Widget_Has(c, WIDGET_ACTIVE)) {
+                candidate = c;
+                break;
+            }
+        }
+        if (candidate && S->showBusy) {
+            FrameLoop_RequestBusy();
+            S->pending = candidate;
+            candidate->flags &= static_cast<uint8_t>(~WIDGET_POSITIONED);
+        } else if (candidate) {
+            Show(S, candidate);
+        } else if (S->current) {
+            Widget_SetGlobalRect(S->current, w->x, w->y, w->width, w->height);
+        }
     }
-    if (candidate && S->showBusy) {
-      FrameLoop_RequestBusy();
-      S->pending = candidate;
-      candidate->flags &= static_cast<uint8_t>(~WIDGET_POSITIONED);
-    } else if (candidate) {
-      Show(S, candidate);
-    } else if (S->current) {
-      Widget_SetGlobalRect(S->current, w->x, w->y, w->width, w->height);
-    }
-  }
-  Widget_ForEachFirstToLast(w, [](Widget *c) {
-    if (Widget_Has(c, WIDGET_ACTIVE)) Widget_Update(c);
-  });
+    Widget_ForEachFirstToLast(w, [](Widget* c) {
+        if (Widget_Has(c, WIDGET_ACTIVE)) Widget_Update(c);
+    });
 }
 
-const WidgetSlots kSlots = {Widget_DefaultInitialize, Widget_DefaultStart, Widget_DefaultEnable,
-                            Update,                   Widget_DefaultRender, Widget_DefaultIdle,
-                            Widget_DefaultDisable,    Widget_DefaultEnd};
+const WidgetSlots kSlots = {
+    Widget_DefaultInitialize, Widget_DefaultStart, Widget_DefaultEnable,  Update,
+    Widget_DefaultRender,     Widget_DefaultIdle,  Widget_DefaultDisable, Widget_DefaultEnd};
 
-}  // namespace
+} // namespace
 
-void SwitchLayout_Init(SwitchLayout *layout) {
-  Widget_Init(&layout->base);
-  layout->base.kind = KIND_SWITCH_LAYOUT;
-  layout->base.slots = &kSlots;
-  layout->base.localWidth = 50;
-  layout->base.localHeight = 50;
-  layout->showBusy = 1;
-  layout->fitToChild = 0;
-  layout->current = nullptr;
-  layout->pending = nullptr;
+void SwitchLayout_Init(SwitchLayout* layout) {
+    Widget_Init(&layout->base);
+    layout->base.kind = KIND_SWITCH_LAYOUT;
+    layout->base.slots = &kSlots;
+    layout->base.localWidth = 50;
+    layout->base.localHeight = 50;
+    layout->showBusy = 1;
+    layout->fitToChild = 0;
+    layout->current = nullptr;
+    layout->pending = nullptr;
 }

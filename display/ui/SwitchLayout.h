@@ -8,11 +8,11 @@
 #include "Widget.h"
 
 struct SwitchLayout {
-  Widget base;
-  uint8_t showBusy;
-  uint8_t fitToChild;
-  Widget *current;
-  Widget *pending;
+    Widget base;
+    uint8_t showBusy;
+    uint8_t fitToChild;
+    Widget* current;
+    Widget* pending;
 };
 
-void SwitchLayout_Init(SwitchLayout *layout);
+void SwitchLayout_Init(SwitchLayout* layout);

@@ -7,15 +7,19 @@ const Theme Theme_DarkGreenText = {0x212121, 0x151515, 0x00FF00, 0x00FF00, 0x00F
 const Theme Theme_BlueGrey = {0x323242, 0x323242, 0xFFFFFF, 0x323242, 0x323242, 0x323242};
 
 namespace {
-const Theme *g_current = &Theme_Default;
+const Theme* g_current = &Theme_Default;
 uint32_t g_clearColor = Theme_Default.background;
-}  // namespace
+} // namespace
 
-void Theme_SetCurrent(const Theme *theme) {
-  g_current = theme ? theme : &Theme_Default;
-  g_clearColor = g_current->background & 0xFFFFFF;
+void Theme_SetCurrent(const Theme* theme) {
+    g_current = theme ? theme : &Theme_Default;
+    g_clearColor = g_current->background & 0xFFFFFF;
 }
 
-const Theme *Theme_Current() { return g_current; }
+const Theme* Theme_Current() {
+    return g_current;
+}
 
-uint32_t Theme_ClearColor() { return g_clearColor; }
+uint32_t Theme_ClearColor() {
+    return g_clearColor;
+}

@@ -6,18 +6,18 @@
 #include <cstdint>
 
 struct Timer {
-  void *owner;
-  void (*callback)(void *owner);
-  uint32_t interval;  // milliseconds
-  uint8_t repeat;
+    void* owner;
+    void (*callback)(void* owner);
+    uint32_t interval; // milliseconds
+    uint8_t repeat;
 };
 
 constexpr int TIMER_MAX = 64;
 
-void Timer_Init(Timer *timer);
-void Timer_Start(Timer *timer);
-void Timer_Stop(Timer *timer);
-bool Timer_IsScheduled(const Timer *timer);
+void Timer_Init(Timer* timer);
+void Timer_Start(Timer* timer);
+void Timer_Stop(Timer* timer);
+bool Timer_IsScheduled(const Timer* timer);
 
 // Frame-loop side.
 void Timer_ClearAll();

@@ -12,101 +12,107 @@
 namespace {
 
 class ResourceStreamTest : public ChipFixture {
- protected:
-  void Configure(ChipOptions &options) override { options.recordTransactions = true; }
+  protected:
+    void Configure(ChipOptions& options) override { options.recordTransactions = true; }
 
-  void SetUp() override {
-    ChipFixture::SetUp();
-    dir = ::testing::TempDir() + "resource_" + std::to_string(::getpid()) + "_";
-  }
-
-  std::string Write(const std::string &name, const std::vector<uint8_t> &bytes) {
-    std::string path = dir + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    paths.push_back(path);
-    return path;
-  }
-
-  void TearDown() override {
-    for (const std::string &p : paths) std::remove(p.c_str());
-    ChipFixture::TearDown();
-  }
-
-  // A zlib stream of exactly `size` bytes: stored (level 0) blocks cost
-  // 11 bytes of framing for inputs below 64 KiB.
-  static std::vector<uint8_t> StoredZlib(size_t size, std::vector<uint8_t> *plain) {
-    plain->resize(size - 11);
-    for (size_t i = 0; i < plain->size(); ++i) (*plain)[i] = static_cast<uint8_t>(i * 7 + 3);
-    uLongf outLen = compressBound(plain->size());
-    std::vector<uint8_t> out(outLen);
-    EXPECT_EQ(compress2(out.data(), &outLen, plain->data(), plain->size(), 0), Z_OK);
-    out.resize(outLen);
-    EXPECT_EQ(out.size(), size);
-    return out;
-  }
-
-  // Lengths of the payload frames written at REG_CMDB_WRITE, after the
-  // first `skipWords` single-word frames.
-  std::vector<size_t> CmdFrames() const {
-    std::vector<size_t> lengths;
-    for (const BusTransaction &t : chip->Transactions()) {
-      if (t.mosi.size() >= 3 && t.mosi[0] == 0xB0 && t.mosi[1] == 0x25 && t.mosi[2] == 0x78) {
-        lengths.push_back(t.mosi.size() - 3);
-      }
+    void SetUp() override {
+        ChipFixture::SetUp();
+        dir = ::testing::TempDir() + "resource_" + std::to_string(::getpid()) + "_";
     }
-    return lengths;
-  }
 
-  std::string dir;
-  std::vector<std::string> paths;
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::string path = dir + name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        paths.push_back(path);
+        return path;
+    }
+
+    void TearDown() override {
+        for (const std::string& p : paths)
+            std::remove(p.c_str());
+        ChipFixture::TearDown();
+    }
+
+    // A zlib stream of exactly `size` bytes: stored (level 0) blocks cost
+    // 11 bytes of framing for inputs below 64 KiB.
+    static std::vector<uint8_t> StoredZlib(size_t size, std::vector<uint8_t>* plain) {
+        plain->resize(size - 11);
+        for (size_t i = 0; i < plain->size(); ++i)
+            (*plain)[i] = static_cast<uint8_t>(i * 7 + 3);
+        uLongf outLen = compressBound(plain->size());
+        std::vector<uint8_t> out(outLen);
+        EXPECT_EQ(compress2(out.data(), &outLen, plain->data(), plain->size(), 0), Z_OK);
+        out.resize(outLen);
+        EXPECT_EQ(out.size(), size);
+        return out;
+    }
+
+    // Lengths of the payload frames written at REG_CMDB_WRITE, after the
+    // first `skipWords` single-word frames.
+    std::vector<size_t> CmdFrames() const {
+        std::vector<size_t> lengths;
+        for (const BusTransaction& t : chip->Transactions()) {
+            if (t.mosi.size() >= 3 && t.mosi[0] == 0xB0 && t.mosi[1] == 0x25 && t.mosi[2] == 0x78) {
+                lengths.push_back(t.mosi.size() - 3);
+            }
+        }
+        return lengths;
+    }
+
+    std::string dir;
+    std::vector<std::string> paths;
 };
 
 TEST_F(ResourceStreamTest, InflateSendsWholeChunksOfAtMost512Bytes) {
-  struct Case {
-    size_t fileSize;
-    std::vector<size_t> frames;  // after the command and address words
-  } cases[] = {{1000, {512, 488}}, {1001, {512, 492}}};
-  for (const Case &c : cases) {
-    std::vector<uint8_t> plain;
-    std::string path = Write("inflate.z", StoredZlib(c.fileSize, &plain));
-    chip->ClearTransactions();
-    Clear();
-    ASSERT_EQ(Resource_LoadInflate(&hal, 0x2000, path.c_str()), 1);
-    std::vector<size_t> frames = CmdFrames();
-    ASSERT_EQ(frames.size(), 2 + c.frames.size()) << c.fileSize;
-    EXPECT_EQ(frames[0], 4u);
-    EXPECT_EQ(frames[1], 4u);
-    EXPECT_EQ(std::vector<size_t>(frames.begin() + 2, frames.end()), c.frames) << c.fileSize;
-    auto inflates = Commands(CMD_INFLATE);
-    ASSERT_EQ(inflates.size(), 1u);
-    EXPECT_EQ(inflates[0]->args[0], 0x2000);
-    std::vector<uint8_t> ram(plain.size());
-    chip->ReadBlock(0x2000, ram.data(), static_cast<uint32_t>(ram.size()));
-    EXPECT_EQ(ram, plain);
-    EXPECT_EQ(chip->Register(REG_CMD_READ), chip->Register(REG_CMD_WRITE)) << "waited for the co-processor";
-  }
+    struct Case {
+        size_t fileSize;
+        std::vector<size_t> frames; // after the command and address words
+    } cases[] = {{1000, {512, 488}}, {1001, {512, 492}}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> plain;
+        std::string path = Write("inflate.z", StoredZlib(c.fileSize, &plain));
+        chip->ClearTransactions();
+        Clear();
+        ASSERT_EQ(Resource_LoadInflate(&hal, 0x2000, path.c_str()), 1);
+        std::vector<size_t> frames = CmdFrames();
+        ASSERT_EQ(frames.size(), 2 + c.frames.size()) << c.fileSize;
+        EXPECT_EQ(frames[0], 4u);
+        EXPECT_EQ(frames[1], 4u);
+        EXPECT_EQ(std::vector<size_t>(frames.begin() + 2, frames.end()), c.frames) << c.fileSize;
+        auto inflates = Commands(CMD_INFLATE);
+        ASSERT_EQ(inflates.size(), 1u);
+        EXPECT_EQ(inflates[0]->args[0], 0x2000);
+        std::vector<uint8_t> ram(plain.size());
+        chip->ReadBlock(0x2000, ram.data(), static_cast<uint32_t>(ram.size()));
+        EXPECT_EQ(ram, plain);
+        EXPECT_EQ(chip->Register(REG_CMD_READ), chip->Register(REG_CMD_WRITE))
+            << "waited for the co-processor";
+    }
 }
 
 TEST_F(ResourceStreamTest, RawCopyWritesConsecutiveChunks) {
-  std::vector<uint8_t> bytes(1300);
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i ^ 0x5A);
-  std::string path = Write("raw.bin", bytes);
-  ASSERT_EQ(Resource_LoadRaw(&hal, 0x100, path.c_str()), 1);
-  std::vector<uint8_t> ram(bytes.size());
-  chip->ReadBlock(0x100, ram.data(), static_cast<uint32_t>(ram.size()));
-  EXPECT_EQ(ram, bytes);
+    std::vector<uint8_t> bytes(1300);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i ^ 0x5A);
+    std::string path = Write("raw.bin", bytes);
+    ASSERT_EQ(Resource_LoadRaw(&hal, 0x100, path.c_str()), 1);
+    std::vector<uint8_t> ram(bytes.size());
+    chip->ReadBlock(0x100, ram.data(), static_cast<uint32_t>(ram.size()));
+    EXPECT_EQ(ram, bytes);
 }
 
 TEST_F(ResourceStreamTest, MissingFilePrintsAndSendsNothing) {
-  chip->ClearTransactions();
-  const char *missing = "/nonexistent/dir/Battery050pc.bin";
-  for (auto load : {Resource_LoadRaw, Resource_LoadInflate, Resource_LoadImage}) {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(load(&hal, 0, missing), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to open file: \"/nonexistent/dir/Battery050pc.bin\"\n");
-  }
-  EXPECT_TRUE(chip->Transactions().empty());
+    chip->ClearTransactions();
+    const char* missing = "/nonexistent/dir/Battery050pc.bin";
+    for (auto load : {Resource_LoadRaw, Resource_LoadInflate, Resource_LoadImage}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(load(&hal, 0, missing), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Unable to open file: \"/nonexistent/dir/Battery050pc.bin\"\n");
+    }
+    EXPECT_TRUE(chip->Transactions().empty());
 }
 
 // The size taken at open time says 2000 bytes, but the file is emptied as
@@ -115,23 +121,23 @@ TEST_F(ResourceStreamTest, MissingFilePrintsAndSendsNothing) {
 std::string g_shrinkPath;
 bool g_shrunk = false;
 
-void ShrinkOnFirstPinWrite(void *, const SimPinEvent &event) {
-  if (g_shrunk || event.op != SimPinOp::Write) return;
-  g_shrunk = true;
-  std::FILE *f = std::fopen(g_shrinkPath.c_str(), "wb");
-  if (f) std::fclose(f);
+void ShrinkOnFirstPinWrite(void*, const SimPinEvent& event) {
+    if (g_shrunk || event.op != SimPinOp::Write) return;
+    g_shrunk = true;
+    std::FILE* f = std::fopen(g_shrinkPath.c_str(), "wb");
+    if (f) std::fclose(f);
 }
 
 TEST_F(ResourceStreamTest, ReadStopsWhenTheFileShrinksUnderIt) {
-  std::vector<uint8_t> bytes(2000, 0xAB);
-  g_shrinkPath = Write("shrink.bin", bytes);
-  g_shrunk = false;
-  SimWire_SetTracer(ShrinkOnFirstPinWrite, nullptr);
-  EXPECT_EQ(Resource_LoadRaw(&hal, 0x400, g_shrinkPath.c_str()), 1);
-  SimWire_SetTracer(nullptr, nullptr);
-  EXPECT_TRUE(g_shrunk);
-  EXPECT_EQ(chip->Read8(0x400 + 511), 0xAB);
-  EXPECT_EQ(chip->Read8(0x400 + 512 + 600), 0x00) << "nothing beyond what was read";
+    std::vector<uint8_t> bytes(2000, 0xAB);
+    g_shrinkPath = Write("shrink.bin", bytes);
+    g_shrunk = false;
+    SimWire_SetTracer(ShrinkOnFirstPinWrite, nullptr);
+    EXPECT_EQ(Resource_LoadRaw(&hal, 0x400, g_shrinkPath.c_str()), 1);
+    SimWire_SetTracer(nullptr, nullptr);
+    EXPECT_TRUE(g_shrunk);
+    EXPECT_EQ(chip->Read8(0x400 + 511), 0xAB);
+    EXPECT_EQ(chip->Read8(0x400 + 512 + 600), 0x00) << "nothing beyond what was read";
 }
 
-}  // namespace
+} // namespace

@@ -18,237 +18,245 @@
 namespace {
 
 class FrameLoopTest : public ChipFixture {
- protected:
-  void SetUp() override {
-    ChipFixture::SetUp();
-    testing::internal::CaptureStdout();
-    Graphics_Startup(&hal);
-    startupOutput = testing::internal::GetCapturedStdout();
-    iconPath = TestPage_WriteIcon(::testing::TempDir() + "frameloop_" + std::to_string(::getpid()) + "_");
-    Theme_SetCurrent(nullptr);
-    chip->ClearLog();
-  }
-  void TearDown() override {
-    std::remove(iconPath.c_str());
-    Theme_SetCurrent(nullptr);
-    ChipFixture::TearDown();
-  }
-  // Frames the chip has swapped since the log was cleared.
-  const std::deque<FrameRecord> &Swapped() const { return chip->Frames(); }
+  protected:
+    void SetUp() override {
+        ChipFixture::SetUp();
+        testing::internal::CaptureStdout();
+        Graphics_Startup(&hal);
+        startupOutput = testing::internal::GetCapturedStdout();
+        iconPath = TestPage_WriteIcon(::testing::TempDir() + "frameloop_" +
+                                      std::to_string(::getpid()) + "_");
+        Theme_SetCurrent(nullptr);
+        chip->ClearLog();
+    }
+    void TearDown() override {
+        std::remove(iconPath.c_str());
+        Theme_SetCurrent(nullptr);
+        ChipFixture::TearDown();
+    }
+    // Frames the chip has swapped since the log was cleared.
+    const std::deque<FrameRecord>& Swapped() const { return chip->Frames(); }
 
-  std::string startupOutput;
-  std::string iconPath;
-  TestPage page;
+    std::string startupOutput;
+    std::string iconPath;
+    TestPage page;
 };
 
 TEST_F(FrameLoopTest, StartupReadsRomFontHeights) {
-  EXPECT_EQ(FontHeight(16), 8);
-  EXPECT_EQ(FontHeight(28), 25);
-  EXPECT_EQ(FontHeight(31), 49);
-  EXPECT_EQ(FontHeight(34), 108);
-  EXPECT_EQ(FontHeight(15), 0);
-  EXPECT_EQ(GpuAlloc_Instance()->count, 1u);
-  EXPECT_EQ(chip->Register(REG_TOUCH_ADC_MODE) & 0xFF, 1u);
+    EXPECT_EQ(FontHeight(16), 8);
+    EXPECT_EQ(FontHeight(28), 25);
+    EXPECT_EQ(FontHeight(31), 49);
+    EXPECT_EQ(FontHeight(34), 108);
+    EXPECT_EQ(FontHeight(15), 0);
+    EXPECT_EQ(GpuAlloc_Instance()->count, 1u);
+    EXPECT_EQ(chip->Register(REG_TOUCH_ADC_MODE) & 0xFF, 1u);
 }
 
 TEST_F(FrameLoopTest, EveryFrameStartsClearsAndEndsTheSameWay) {
-  AppEntryPoints app = TestPage_App(&page, iconPath);
-  testing::internal::CaptureStdout();
-  FrameLoop_Run(&app, 3);
-  testing::internal::GetCapturedStdout();
-  ASSERT_EQ(Swapped().size(), 3u);
-  for (const FrameRecord &f : Swapped()) {
-    ASSERT_GE(f.entries.size(), 6u);
-    EXPECT_EQ(f.entries[0].word, CMD_DLSTART);
-    EXPECT_EQ(f.entries[1].word, dl::ClearColorRgb(0x212121));
-    EXPECT_EQ(f.entries[2].word, dl::ClearTag(255));
-    EXPECT_EQ(f.entries[3].word, dl::Clear(1, 1, 1));
-    EXPECT_EQ(f.entries[f.entries.size() - 2].word, dl::Display());
-    EXPECT_EQ(f.entries.back().word, CMD_SWAP);
-    EXPECT_TRUE(f.swapped);
-  }
-  EXPECT_EQ(FrameLoop_FrameCounter(), 3u);
-  EXPECT_EQ(FramePhase_Get(), FRAME_PHASE_IDLE);
+    AppEntryPoints app = TestPage_App(&page, iconPath);
+    testing::internal::CaptureStdout();
+    FrameLoop_Run(&app, 3);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(Swapped().size(), 3u);
+    for (const FrameRecord& f : Swapped()) {
+        ASSERT_GE(f.entries.size(), 6u);
+        EXPECT_EQ(f.entries[0].word, CMD_DLSTART);
+        EXPECT_EQ(f.entries[1].word, dl::ClearColorRgb(0x212121));
+        EXPECT_EQ(f.entries[2].word, dl::ClearTag(255));
+        EXPECT_EQ(f.entries[3].word, dl::Clear(1, 1, 1));
+        EXPECT_EQ(f.entries[f.entries.size() - 2].word, dl::Display());
+        EXPECT_EQ(f.entries.back().word, CMD_SWAP);
+        EXPECT_TRUE(f.swapped);
+    }
+    EXPECT_EQ(FrameLoop_FrameCounter(), 3u);
+    EXPECT_EQ(FramePhase_Get(), FRAME_PHASE_IDLE);
 }
 
 TEST_F(FrameLoopTest, TestPageDrawsItsWidgetsAndBindsOnlyOnce) {
-  AppEntryPoints app = TestPage_App(&page, iconPath);
-  testing::internal::CaptureStdout();
-  FrameLoop_Run(&app, 4);
-  std::string out = testing::internal::GetCapturedStdout();
-  ASSERT_EQ(Swapped().size(), 4u);
-  const FrameRecord &first = Swapped()[0];
-  EXPECT_EQ(first.Commands(CMD_SETBITMAP).size(), 1u);
-  EXPECT_EQ(first.Commands(CMD_INFLATE).size(), 1u);
-  EXPECT_EQ(first.Commands(CMD_ROMFONT).size(), 3u) << "fonts 28, 27 and 26";
-  for (size_t i = 1; i < 4; ++i) {
-    const FrameRecord &f = Swapped()[i];
-    EXPECT_TRUE(f.Commands(CMD_SETBITMAP).empty()) << "frame " << i;
-    EXPECT_TRUE(f.Commands(CMD_ROMFONT).empty()) << "frame " << i;
-    EXPECT_TRUE(f.Commands(CMD_INFLATE).empty()) << "frame " << i;
-    auto texts = f.Commands(CMD_TEXT);
-    ASSERT_EQ(texts.size(), 3u);
-    // Generated pages attach each widget first: the last attached draws first.
-    EXPECT_EQ(texts[0]->text, "Fix: RTK");
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "%+011.7f", 47.0 + static_cast<double>(i) * 1e-7);
-    EXPECT_EQ(texts[1]->text, expected);
-    EXPECT_EQ(texts[2]->text, "Position");
-  }
-  EXPECT_NE(out.find("Allocated space for bitmap " + iconPath + "\n"), std::string::npos);
-  size_t font28 = out.find(", font 28\n");
-  EXPECT_NE(font28, std::string::npos);
-  EXPECT_EQ(out.find(", font 28\n", font28 + 1), std::string::npos) << "bound once";
-  // The icon is drawn in the frame it is loaded, at its box, in one vertex.
-  bool drawn = false;
-  for (const CoLogEntry &e : Swapped()[3].entries) {
-    if (e.isDisplayList && (e.word & 0xC0000000u) == 0x80000000u && ((e.word >> 21) & 0x1FF) == 270) drawn = true;
-  }
-  EXPECT_TRUE(drawn);
-  EXPECT_EQ(page.title.base.localHeight, 25) << "label height follows ROM font 28";
+    AppEntryPoints app = TestPage_App(&page, iconPath);
+    testing::internal::CaptureStdout();
+    FrameLoop_Run(&app, 4);
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(Swapped().size(), 4u);
+    const FrameRecord& first = Swapped()[0];
+    EXPECT_EQ(first.Commands(CMD_SETBITMAP).size(), 1u);
+    EXPECT_EQ(first.Commands(CMD_INFLATE).size(), 1u);
+    EXPECT_EQ(first.Commands(CMD_ROMFONT).size(), 3u) << "fonts 28, 27 and 26";
+    for (size_t i = 1; i < 4; ++i) {
+        const FrameRecord& f = Swapped()[i];
+        EXPECT_TRUE(f.Commands(CMD_SETBITMAP).empty()) << "frame " << i;
+        EXPECT_TRUE(f.Commands(CMD_ROMFONT).empty()) << "frame " << i;
+        EXPECT_TRUE(f.Commands(CMD_INFLATE).empty()) << "frame " << i;
+        auto texts = f.Commands(CMD_TEXT);
+        ASSERT_EQ(texts.size(), 3u);
+        // Generated pages attach each widget first: the last attached draws first.
+        EXPECT_EQ(texts[0]->text, "Fix: RTK");
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%+011.7f", 47.0 + static_cast<double>(i) * 1e-7);
+        EXPECT_EQ(texts[1]->text, expected);
+        EXPECT_EQ(texts[2]->text, "Position");
+    }
+    EXPECT_NE(out.find("Allocated space for bitmap " + iconPath + "\n"), std::string::npos);
+    size_t font28 = out.find(", font 28\n");
+    EXPECT_NE(font28, std::string::npos);
+    EXPECT_EQ(out.find(", font 28\n", font28 + 1), std::string::npos) << "bound once";
+    // The icon is drawn in the frame it is loaded, at its box, in one vertex.
+    bool drawn = false;
+    for (const CoLogEntry& e : Swapped()[3].entries) {
+        if (e.isDisplayList && (e.word & 0xC0000000u) == 0x80000000u &&
+            ((e.word >> 21) & 0x1FF) == 270)
+            drawn = true;
+    }
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(page.title.base.localHeight, 25) << "label height follows ROM font 28";
 }
 
 TEST_F(FrameLoopTest, SteadyFramesAllocateNothing) {
-  ChipOptions &options = chip->Options();
-  options.logFrames = false;
-  AppEntryPoints app = TestPage_App(&page, iconPath);
-  testing::internal::CaptureStdout();
-  FrameLoop_Begin(&app);
-  for (int i = 0; i < 3; ++i) FrameLoop_Step();
-  long before = AllocationCount();
-  for (int i = 0; i < 20; ++i) FrameLoop_Step();
-  long after = AllocationCount();
-  testing::internal::GetCapturedStdout();
-  EXPECT_EQ(after - before, 0);
-  EXPECT_EQ(chip->SwapCount(), 23u);
+    ChipOptions& options = chip->Options();
+    options.logFrames = false;
+    AppEntryPoints app = TestPage_App(&page, iconPath);
+    testing::internal::CaptureStdout();
+    FrameLoop_Begin(&app);
+    for (int i = 0; i < 3; ++i)
+        FrameLoop_Step();
+    long before = AllocationCount();
+    for (int i = 0; i < 20; ++i)
+        FrameLoop_Step();
+    long after = AllocationCount();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(after - before, 0);
+    EXPECT_EQ(chip->SwapCount(), 23u);
 }
 
 // Records what the loop calls and in which phase.
 struct Probe {
-  std::vector<std::string> calls;
-  bool requestBusy = false;
-  Timer timer;
-  int fired = 0;
+    std::vector<std::string> calls;
+    bool requestBusy = false;
+    Timer timer;
+    int fired = 0;
 };
-Probe *g_probe;
+Probe* g_probe;
 
-AppEntryPoints ProbeApp(Probe *probe) {
-  g_probe = probe;
-  return AppEntryPoints{probe, [](void *) { g_probe->calls.push_back("init"); },
-                        [](void *) {
-                          g_probe->calls.push_back("update" + std::to_string(FramePhase_Get()));
-                          if (g_probe->requestBusy) FrameLoop_RequestBusy();
-                        },
-                        [](void *) { g_probe->calls.push_back("render" + std::to_string(FramePhase_Get())); },
-                        [](void *) { g_probe->calls.push_back("idle" + std::to_string(FramePhase_Get())); }};
+AppEntryPoints ProbeApp(Probe* probe) {
+    g_probe = probe;
+    return AppEntryPoints{
+        probe, [](void*) { g_probe->calls.push_back("init"); },
+        [](void*) {
+            g_probe->calls.push_back("update" + std::to_string(FramePhase_Get()));
+            if (g_probe->requestBusy) FrameLoop_RequestBusy();
+        },
+        [](void*) { g_probe->calls.push_back("render" + std::to_string(FramePhase_Get())); },
+        [](void*) { g_probe->calls.push_back("idle" + std::to_string(FramePhase_Get())); }};
 }
 
 TEST_F(FrameLoopTest, IdleRunsOnceBeforeUpdateWhenTheWaitDidNotIdle) {
-  Probe probe;
-  AppEntryPoints app = ProbeApp(&probe);
-  FrameLoop_Run(&app, 2);
-  EXPECT_EQ(probe.calls, (std::vector<std::string>{"init", "idle1", "update2", "render3", "idle1", "update2",
-                                                   "render3"}));
+    Probe probe;
+    AppEntryPoints app = ProbeApp(&probe);
+    FrameLoop_Run(&app, 2);
+    EXPECT_EQ(probe.calls, (std::vector<std::string>{"init", "idle1", "update2", "render3", "idle1",
+                                                     "update2", "render3"}));
 }
 
 class BusyCoprocessorTest : public FrameLoopTest {
- protected:
-  void Configure(ChipOptions &options) override { options.coprocessorBusyPolls = 3; }
+  protected:
+    void Configure(ChipOptions& options) override { options.coprocessorBusyPolls = 3; }
 };
 
 TEST_F(BusyCoprocessorTest, IdleRunsDuringTheWaitInsteadOfBeforeUpdate) {
-  Probe probe;
-  AppEntryPoints app = ProbeApp(&probe);
-  FrameLoop_Run(&app, 2);
-  ASSERT_GE(probe.calls.size(), 5u);
-  EXPECT_EQ(probe.calls[0], "init");
-  EXPECT_EQ(probe.calls[1], "idle1");
-  EXPECT_EQ(probe.calls[2], "update2");
-  EXPECT_EQ(probe.calls[3], "render3");
-  size_t waitIdles = 0, i = 4;
-  while (i < probe.calls.size() && probe.calls[i] == "idle1") ++waitIdles, ++i;
-  EXPECT_GE(waitIdles, 1u);
-  ASSERT_LT(i, probe.calls.size());
-  EXPECT_EQ(probe.calls[i], "update2") << "no extra idle before the next update";
+    Probe probe;
+    AppEntryPoints app = ProbeApp(&probe);
+    FrameLoop_Run(&app, 2);
+    ASSERT_GE(probe.calls.size(), 5u);
+    EXPECT_EQ(probe.calls[0], "init");
+    EXPECT_EQ(probe.calls[1], "idle1");
+    EXPECT_EQ(probe.calls[2], "update2");
+    EXPECT_EQ(probe.calls[3], "render3");
+    size_t waitIdles = 0, i = 4;
+    while (i < probe.calls.size() && probe.calls[i] == "idle1")
+        ++waitIdles, ++i;
+    EXPECT_GE(waitIdles, 1u);
+    ASSERT_LT(i, probe.calls.size());
+    EXPECT_EQ(probe.calls[i], "update2") << "no extra idle before the next update";
 }
 
 TEST_F(FrameLoopTest, BusySpinnerShowsOnlyInFramesThatRequestIt) {
-  Probe probe;
-  AppEntryPoints app = ProbeApp(&probe);
-  FrameLoop_Begin(&app);
-  probe.requestBusy = true;
-  FrameLoop_Step();
-  probe.requestBusy = false;
-  FrameLoop_Step();
-  FrameLoop_Step();
-  ASSERT_EQ(Swapped().size(), 3u);
-  auto spinners = Swapped()[0].Commands(CMD_SPINNER);
-  ASSERT_EQ(spinners.size(), 1u);
-  EXPECT_EQ(spinners[0]->args[0], 160);
-  EXPECT_EQ(spinners[0]->args[1], 120);
-  bool inverse = false;
-  for (const CoLogEntry &e : Swapped()[0].entries) inverse |= e.isDisplayList && e.word == dl::ColorRgb(0xDEDEDE);
-  EXPECT_TRUE(inverse) << "spinner colour is the inverse of the clear colour";
-  EXPECT_EQ(Swapped()[1].Commands(CMD_STOP).size(), 1u);
-  EXPECT_TRUE(Swapped()[2].Commands(CMD_STOP).empty());
-  EXPECT_TRUE(Swapped()[2].Commands(CMD_SPINNER).empty());
+    Probe probe;
+    AppEntryPoints app = ProbeApp(&probe);
+    FrameLoop_Begin(&app);
+    probe.requestBusy = true;
+    FrameLoop_Step();
+    probe.requestBusy = false;
+    FrameLoop_Step();
+    FrameLoop_Step();
+    ASSERT_EQ(Swapped().size(), 3u);
+    auto spinners = Swapped()[0].Commands(CMD_SPINNER);
+    ASSERT_EQ(spinners.size(), 1u);
+    EXPECT_EQ(spinners[0]->args[0], 160);
+    EXPECT_EQ(spinners[0]->args[1], 120);
+    bool inverse = false;
+    for (const CoLogEntry& e : Swapped()[0].entries)
+        inverse |= e.isDisplayList && e.word == dl::ColorRgb(0xDEDEDE);
+    EXPECT_TRUE(inverse) << "spinner colour is the inverse of the clear colour";
+    EXPECT_EQ(Swapped()[1].Commands(CMD_STOP).size(), 1u);
+    EXPECT_TRUE(Swapped()[2].Commands(CMD_STOP).empty());
+    EXPECT_TRUE(Swapped()[2].Commands(CMD_SPINNER).empty());
 }
 
 TEST_F(FrameLoopTest, ThemeChangeTakesEffectFromTheNextFrame) {
-  Probe probe;
-  AppEntryPoints app = ProbeApp(&probe);
-  FrameLoop_Begin(&app);
-  FrameLoop_Step();
-  Theme_SetCurrent(&Theme_Light);
-  FrameLoop_Step();
-  ASSERT_EQ(Swapped().size(), 2u);
-  EXPECT_EQ(Swapped()[0].entries[1].word, dl::ClearColorRgb(0x212121));
-  EXPECT_EQ(Swapped()[1].entries[1].word, dl::ClearColorRgb(0xEBEBEB));
-  EXPECT_EQ(Theme_Current(), &Theme_Light);
-  Theme_SetCurrent(nullptr);
-  EXPECT_EQ(Theme_Current(), &Theme_Default);
+    Probe probe;
+    AppEntryPoints app = ProbeApp(&probe);
+    FrameLoop_Begin(&app);
+    FrameLoop_Step();
+    Theme_SetCurrent(&Theme_Light);
+    FrameLoop_Step();
+    ASSERT_EQ(Swapped().size(), 2u);
+    EXPECT_EQ(Swapped()[0].entries[1].word, dl::ClearColorRgb(0x212121));
+    EXPECT_EQ(Swapped()[1].entries[1].word, dl::ClearColorRgb(0xEBEBEB));
+    EXPECT_EQ(Theme_Current(), &Theme_Light);
+    Theme_SetCurrent(nullptr);
+    EXPECT_EQ(Theme_Current(), &Theme_Default);
 }
 
 TEST_F(FrameLoopTest, TimersFireAgainstTheFrameTimeOfTheVirtualClock) {
-  TickTimer_Start();
-  Probe probe;
-  AppEntryPoints app = ProbeApp(&probe);
-  FrameLoop_Begin(&app);
-  Timer_Init(&probe.timer);
-  probe.timer.owner = &probe;
-  probe.timer.interval = 100;
-  probe.timer.repeat = 1;
-  probe.timer.callback = [](void *o) { ++static_cast<Probe *>(o)->fired; };
-  Timer_Start(&probe.timer);
-  FrameLoop_Step();
-  EXPECT_EQ(probe.fired, 0);
-  SimClock_Advance(130);
-  FrameLoop_Step();
-  EXPECT_EQ(probe.fired, 1);
-  SimClock_Advance(69);
-  FrameLoop_Step();
-  EXPECT_EQ(probe.fired, 1);
-  SimClock_Advance(1);
-  FrameLoop_Step();
-  EXPECT_EQ(probe.fired, 2);
-  Timer_Stop(&probe.timer);
+    TickTimer_Start();
+    Probe probe;
+    AppEntryPoints app = ProbeApp(&probe);
+    FrameLoop_Begin(&app);
+    Timer_Init(&probe.timer);
+    probe.timer.owner = &probe;
+    probe.timer.interval = 100;
+    probe.timer.repeat = 1;
+    probe.timer.callback = [](void* o) { ++static_cast<Probe*>(o)->fired; };
+    Timer_Start(&probe.timer);
+    FrameLoop_Step();
+    EXPECT_EQ(probe.fired, 0);
+    SimClock_Advance(130);
+    FrameLoop_Step();
+    EXPECT_EQ(probe.fired, 1);
+    SimClock_Advance(69);
+    FrameLoop_Step();
+    EXPECT_EQ(probe.fired, 1);
+    SimClock_Advance(1);
+    FrameLoop_Step();
+    EXPECT_EQ(probe.fired, 2);
+    Timer_Stop(&probe.timer);
 }
 
 TEST_F(FrameLoopTest, CoprocessorFaultIsResetAndTheNextFrameSwaps) {
-  Probe probe;
-  AppEntryPoints app = ProbeApp(&probe);
-  FrameLoop_Begin(&app);
-  FrameLoop_Step();
-  chip->InjectCoprocessorFault();
-  testing::internal::CaptureStdout();
-  FrameLoop_Step();  // the frame's commands meet the fault
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "Co-processor fault, resetting the co-processor\n");
-  EXPECT_FALSE(chip->CoprocessorFaulted());
-  uint32_t swaps = chip->SwapCount();
-  FrameLoop_Step();
-  EXPECT_EQ(chip->SwapCount(), swaps + 1);
-  EXPECT_EQ(chip->Register(REG_CMD_READ), chip->Register(REG_CMD_WRITE));
+    Probe probe;
+    AppEntryPoints app = ProbeApp(&probe);
+    FrameLoop_Begin(&app);
+    FrameLoop_Step();
+    chip->InjectCoprocessorFault();
+    testing::internal::CaptureStdout();
+    FrameLoop_Step(); // the frame's commands meet the fault
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Co-processor fault, resetting the co-processor\n");
+    EXPECT_FALSE(chip->CoprocessorFaulted());
+    uint32_t swaps = chip->SwapCount();
+    FrameLoop_Step();
+    EXPECT_EQ(chip->SwapCount(), swaps + 1);
+    EXPECT_EQ(chip->Register(REG_CMD_READ), chip->Register(REG_CMD_WRITE));
 }
 
-}  // namespace
+} // namespace

@@ -13,23 +13,23 @@
 #include "Panel.h"
 
 struct TestPage {
-  FixedLayout root;
-  Label title;
-  Label value;
-  Image icon;
-  Panel panel;
-  Label panelText;
-  ColorPanel badge;
-  BitmapInfo iconInfo;
-  char valueText[32];
-  unsigned updates;
-  unsigned idles;
+    FixedLayout root;
+    Label title;
+    Label value;
+    Image icon;
+    Panel panel;
+    Label panelText;
+    ColorPanel badge;
+    BitmapInfo iconInfo;
+    char valueText[32];
+    unsigned updates;
+    unsigned idles;
 };
 
 // Writes the page's 40 x 40 ARGB1555 icon, zlib-compressed like the real
 // assets, and returns its path.
-std::string TestPage_WriteIcon(const std::string &directory);
+std::string TestPage_WriteIcon(const std::string& directory);
 
 // The application entry points for FrameLoop: init builds and shows the
 // page; update changes the value text every frame.
-AppEntryPoints TestPage_App(TestPage *page, const std::string &iconPath);
+AppEntryPoints TestPage_App(TestPage* page, const std::string& iconPath);

@@ -6,28 +6,36 @@
 
 namespace {
 
-uint32_t DefaultColour(void *) { return 0x7CADCF32; }
-
-void Render(Widget *w) {
-  ColorPanel *panel = reinterpret_cast<ColorPanel *>(w);
-  void *owner = w->owner;
-  Draw_ColorPanel(panel->colour(owner), w->x, w->y, w->width, w->height, static_cast<int16_t>(panel->radius(owner)),
-                  panel->sunken(owner) != 0);
-  Widget_DefaultRender(w);
+uint32_t DefaultColour(void*) {
+    return 0x7CADCF32;
 }
 
-const WidgetSlots kSlots = {Widget_DefaultInitialize, Widget_DefaultStart, Widget_DefaultEnable, Widget_DefaultUpdate,
-                            Render,                   Widget_DefaultIdle,  Widget_DefaultDisable, Widget_DefaultEnd};
+void Render(Widget* w) {
+    ColorPanel* panel = reinterpret_cast<ColorPanel*>(w);
+    void* owner = w->owner;
+    Draw_ColorPanel(panel->colour(owner), w->x, w->y, w->width, w->height,
+                    static_cast<int16_t>(panel->radius(owner)), panel->sunken(owner) != 0);
+    Widget_DefaultRender(w);
+}
 
-}  // namespace
+const WidgetSlots kSlots = {Widget_DefaultInitialize,
+                            Widget_DefaultStart,
+                            Widget_DefaultEnable,
+                            Widget_DefaultUpdate,
+                            Render,
+                            Widget_DefaultIdle,
+                            Widget_DefaultDisable,
+                            Widget_DefaultEnd};
 
-void ColorPanel_Init(ColorPanel *panel) {
-  Widget_Init(&panel->base);
-  panel->base.kind = KIND_COLOR_PANEL;
-  panel->base.slots = &kSlots;
-  panel->base.localWidth = 400;
-  panel->base.localHeight = 300;
-  panel->colour = DefaultColour;
-  panel->radius = prop::Four;
-  panel->sunken = prop::Zero;
+} // namespace
+
+void ColorPanel_Init(ColorPanel* panel) {
+    Widget_Init(&panel->base);
+    panel->base.kind = KIND_COLOR_PANEL;
+    panel->base.slots = &kSlots;
+    panel->base.localWidth = 400;
+    panel->base.localHeight = 300;
+    panel->colour = DefaultColour;
+    panel->radius = prop::Four;
+    panel->sunken = prop::Zero;
 }

@@ -6,10 +6,10 @@
 #include "Widget.h"
 
 struct ColorPanel {
-  Widget base;
-  uint32_t (*colour)(void *owner);
-  int (*radius)(void *owner);
-  int (*sunken)(void *owner);
+    Widget base;
+    uint32_t (*colour)(void* owner);
+    int (*radius)(void* owner);
+    int (*sunken)(void* owner);
 };
 
-void ColorPanel_Init(ColorPanel *panel);
+void ColorPanel_Init(ColorPanel* panel);

@@ -6,11 +6,11 @@
 #include "Widget.h"
 
 struct Panel {
-  Widget base;
-  const Theme *(*theme)(void *owner);
-  int (*radius)(void *owner);
-  int (*sunken)(void *owner);
-  FixedLayout content;  // receives the whole panel rectangle
+    Widget base;
+    const Theme* (*theme)(void* owner);
+    int (*radius)(void* owner);
+    int (*sunken)(void* owner);
+    FixedLayout content; // receives the whole panel rectangle
 };
 
-void Panel_Init(Panel *panel);
+void Panel_Init(Panel* panel);

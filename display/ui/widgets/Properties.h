@@ -8,13 +8,27 @@
 
 namespace prop {
 
-inline const Theme *CurrentTheme(void *) { return Theme_Current(); }
-inline int Zero(void *) { return 0; }
-inline int Four(void *) { return 4; }
-inline int One(void *) { return 1; }
-inline int Font27(void *) { return 27; }
-inline void Nothing(void *) {}
-inline BitmapCell NoBitmap(void *) { return BitmapCell{nullptr, 0}; }
-inline uint32_t OpaqueWhite(void *) { return 0xFFFFFFFF; }
+inline const Theme* CurrentTheme(void*) {
+    return Theme_Current();
+}
+inline int Zero(void*) {
+    return 0;
+}
+inline int Four(void*) {
+    return 4;
+}
+inline int One(void*) {
+    return 1;
+}
+inline int Font27(void*) {
+    return 27;
+}
+inline void Nothing(void*) {}
+inline BitmapCell NoBitmap(void*) {
+    return BitmapCell{nullptr, 0};
+}
+inline uint32_t OpaqueWhite(void*) {
+    return 0xFFFFFFFF;
+}
 
-}  // namespace prop
+} // namespace prop

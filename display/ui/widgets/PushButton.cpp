@@ -10,64 +10,76 @@
 
 namespace {
 
-PushButton *Of(void *w) { return static_cast<PushButton *>(w); }
-
-const char *DefaultText(void *) { return "Button"; }
-
-void ForwardPress(void *w) { Of(w)->onPress(Of(w)->base.owner); }
-void ForwardRelease(void *w) { Of(w)->onRelease(Of(w)->base.owner); }
-void ForwardTap(void *w) { Of(w)->onTap(Of(w)->base.owner); }
-
-void Start(Widget *w) {
-  Widget_DefaultStart(w);
-  TouchTag_Register(&Of(w)->touch);
+PushButton* Of(void* w) {
+    return static_cast<PushButton*>(w);
 }
 
-void Update(Widget *w) {
-  TouchTag_Update(&Of(w)->touch);
-  Widget_DefaultUpdate(w);
+const char* DefaultText(void*) {
+    return "Button";
 }
 
-void Render(Widget *w) {
-  PushButton *button = Of(w);
-  void *owner = w->owner;
-  const Theme *theme = Theme_OrCurrent(button->theme(owner));
-  Dl_ColorA(255);
-  Gfx_EmitDl(dl::Tag(TouchTag_Value(&button->touch)));
-  CoCmd_FgColor(button->primary(owner) ? theme->primary : theme->secondary);
-  Dl_ColorRgb(theme->controlText);
-  uint16_t options = TouchTag_IsPressedInside(&button->touch) ? OPT_FLAT : 0;
-  CoCmd_Button(w->x, w->y, w->width, w->height, static_cast<int16_t>(Font_BindHandle(button->font(owner) & 0xFF)),
-               options, button->text(owner));
-  Gfx_EmitDl(dl::Tag(255));
-  Widget_DefaultRender(w);
+void ForwardPress(void* w) {
+    Of(w)->onPress(Of(w)->base.owner);
+}
+void ForwardRelease(void* w) {
+    Of(w)->onRelease(Of(w)->base.owner);
+}
+void ForwardTap(void* w) {
+    Of(w)->onTap(Of(w)->base.owner);
 }
 
-void End(Widget *w) {
-  TouchTag_Unregister(&Of(w)->touch);
-  Widget_DefaultEnd(w);
+void Start(Widget* w) {
+    Widget_DefaultStart(w);
+    TouchTag_Register(&Of(w)->touch);
 }
 
-const WidgetSlots kSlots = {Widget_DefaultInitialize, Start,  Widget_DefaultEnable,  Update,
-                            Render,                   Widget_DefaultIdle, Widget_DefaultDisable, End};
+void Update(Widget* w) {
+    TouchTag_Update(&Of(w)->touch);
+    Widget_DefaultUpdate(w);
+}
 
-}  // namespace
+void Render(Widget* w) {
+    PushButton* button = Of(w);
+    void* owner = w->owner;
+    const Theme* theme = Theme_OrCurrent(button->theme(owner));
+    Dl_ColorA(255);
+    Gfx_EmitDl(dl::Tag(TouchTag_Value(&button->touch)));
+    CoCmd_FgColor(button->primary(owner) ? theme->primary : theme->secondary);
+    Dl_ColorRgb(theme->controlText);
+    uint16_t options = TouchTag_IsPressedInside(&button->touch) ? OPT_FLAT : 0;
+    CoCmd_Button(w->x, w->y, w->width, w->height,
+                 static_cast<int16_t>(Font_BindHandle(button->font(owner) & 0xFF)), options,
+                 button->text(owner));
+    Gfx_EmitDl(dl::Tag(255));
+    Widget_DefaultRender(w);
+}
 
-void PushButton_Init(PushButton *button) {
-  Widget_Init(&button->base);
-  button->base.kind = KIND_PUSH_BUTTON;
-  button->base.slots = &kSlots;
-  button->base.localWidth = 120;
-  button->base.localHeight = 36;
-  button->theme = prop::CurrentTheme;
-  button->font = prop::Font27;
-  button->text = DefaultText;
-  button->onPress = prop::Nothing;
-  button->primary = prop::One;
-  button->onRelease = prop::Nothing;
-  button->onTap = prop::Nothing;
-  TouchTag_Init(&button->touch, button);
-  button->touch.onPress = ForwardPress;
-  button->touch.onRelease = ForwardRelease;
-  button->touch.onTap = ForwardTap;
+void End(Widget* w) {
+    TouchTag_Unregister(&Of(w)->touch);
+    Widget_DefaultEnd(w);
+}
+
+const WidgetSlots kSlots = {
+    Widget_DefaultInitialize, Start, Widget_DefaultEnable, Update, Render, Widget_DefaultIdle,
+    Widget_DefaultDisable,    End};
+
+} // namespace
+
+void PushButton_Init(PushButton* button) {
+    Widget_Init(&button->base);
+    button->base.kind = KIND_PUSH_BUTTON;
+    button->base.slots = &kSlots;
+    button->base.localWidth = 120;
+    button->base.localHeight = 36;
+    button->theme = prop::CurrentTheme;
+    button->font = prop::Font27;
+    button->text = DefaultText;
+    button->onPress = prop::Nothing;
+    button->primary = prop::One;
+    button->onRelease = prop::Nothing;
+    button->onTap = prop::Nothing;
+    TouchTag_Init(&button->touch, button);
+    button->touch.onPress = ForwardPress;
+    button->touch.onRelease = ForwardRelease;
+    button->touch.onTap = ForwardTap;
 }

@@ -6,12 +6,12 @@
 #include "Widget.h"
 
 struct TouchArea {
-  Widget base;
-  void (*content)(void *owner);
-  void (*onRelease)(void *owner);
-  void (*onPress)(void *owner);
-  void (*onTap)(void *owner);
-  TouchTag touch;
+    Widget base;
+    void (*content)(void* owner);
+    void (*onRelease)(void* owner);
+    void (*onPress)(void* owner);
+    void (*onTap)(void* owner);
+    TouchTag touch;
 };
 
-void TouchArea_Init(TouchArea *area);
+void TouchArea_Init(TouchArea* area);
