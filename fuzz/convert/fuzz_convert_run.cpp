@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "ConvertRun.h"
+#include "QuillonAsciiToBinary.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void runMode(const uint8_t* data, size_t size, bool toAscii, bool toBinary, bool
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;  // fmemopen refuses an empty buffer
+  QuillonSetDiagnosticStream(nullptr);  // field error lines would flood the log
   runMode(data, size, true, false, false);
   runMode(data, size, false, true, false);
   runMode(data, size, false, false, true);
