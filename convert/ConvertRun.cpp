@@ -256,9 +256,12 @@ void ConvertRun_Loop(const ConvertSettings& s, const ConvertStreams& io, const C
   if (range.nothing && !s.forever) return;
   const bool showNoise = s.noiseLevel != 0 && s.toAscii;
   const bool forever = s.forever;
+  // A file is taken in blocks, so the byte loop runs over a plain array
+  // rather than through the stream for every byte.  Standard input is read
+  // byte by byte: a block read would hold back a slow pipe or a terminal
+  // until the block is full.
+  const bool byteAtATime = s.readStdin;
   uint8_t previous = 0;
-  // Outside forever mode the input is taken in blocks, so the byte loop runs
-  // over a plain array rather than through the stream for every byte.
   size_t blockPosition = 0;
   size_t blockLength = 0;
   // Per-byte counts live in locals and go back to *counters before anything
@@ -270,6 +273,12 @@ void ConvertRun_Loop(const ConvertSettings& s, const ConvertStreams& io, const C
     uint8_t byte;
     if (forever) {
       byte = static_cast<uint8_t>(readForever(s, io));
+    } else if (byteAtATime) {
+      const int ch = getc_unlocked(io.input);
+      if (ch == EOF) break;
+      byte = static_cast<uint8_t>(ch);
+      ++bytesRead;
+      if (limited && bytesRead > range.limit) break;
     } else {
       if (blockPosition == blockLength) {
         blockLength = std::fread(inputBlock, 1, sizeof inputBlock, io.input);

@@ -68,6 +68,23 @@ ConvertSettings mode(char m) {
   return s;
 }
 
+// Standard input is read byte by byte, a file in blocks: same results.
+TEST(ConvertRunLoop, StandardInputAndFileReadingAgree) {
+  std::string input;
+  while (input.size() < 150000) input += mixedPiece();
+  for (char m : {'a', 'b'}) {
+    ConvertSettings fromStdin = mode(m);
+    fromStdin.readStdin = true;
+    const LoopResult file = convert(input, mode(m));
+    const LoopResult stream = convert(input, fromStdin);
+    EXPECT_TRUE(file.output == stream.output) << m;
+    EXPECT_EQ(file.console, stream.console) << m;
+    EXPECT_EQ(file.messages, stream.messages) << m;
+    EXPECT_EQ(file.discarded, stream.discarded) << m;
+    EXPECT_EQ(convert(input, fromStdin, 1000).framed, 1000u);
+  }
+}
+
 TEST(ConvertRunLoop, LimitActsLikeAShorterFile) {
   const std::string piece = mixedPiece();
   for (char m : {'a', 'b'}) {
