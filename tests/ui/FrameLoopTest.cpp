@@ -11,6 +11,7 @@
 #include "FontHeights.h"
 #include "FrameLoop.h"
 #include "GpuAlloc.h"
+#include "PushButton.h"
 #include "TestPage.h"
 #include "Theme.h"
 #include "Timer.h"
@@ -257,6 +258,61 @@ TEST_F(FrameLoopTest, CoprocessorFaultIsResetAndTheNextFrameSwaps) {
     FrameLoop_Step();
     EXPECT_EQ(chip->SwapCount(), swaps + 1);
     EXPECT_EQ(chip->Register(REG_CMD_READ), chip->Register(REG_CMD_WRITE));
+}
+
+// A button on a page, pressed and released through the rendered tag buffer:
+// the frame's own TAG words decide what the finger is on.
+struct ButtonPage {
+    FixedLayout root;
+    PushButton button;
+    int taps = 0;
+};
+
+ButtonPage g_buttonPage;
+
+TEST_F(FrameLoopTest, ButtonTapThroughTheRenderedTagBuffer) {
+    ButtonPage& bp = g_buttonPage;
+    AppEntryPoints app{&bp,
+                       [](void*) {
+                           ButtonPage& p = g_buttonPage;
+                           FixedLayout_Init(&p.root);
+                           p.root.base.flags = WIDGET_ROOT;
+                           Widget_SetGlobalRect(&p.root.base, 0, 0, 320, 240);
+                           PushButton_Init(&p.button);
+                           p.button.base.owner = &p;
+                           p.button.base.flags |= WIDGET_ACTIVE;
+                           p.button.base.localX = 100;
+                           p.button.base.localY = 100;
+                           p.button.onTap = [](void* o) { ++static_cast<ButtonPage*>(o)->taps; };
+                           Widget_AttachFirst(&p.button.base, &p.root.base);
+                           Widget_Start(&p.root.base);
+                           Widget_SetActive(&p.root.base, true);
+                       },
+                       [](void*) { Widget_Update(&g_buttonPage.root.base); },
+                       [](void*) { Widget_Render(&g_buttonPage.root.base); },
+                       [](void*) { Widget_Idle(&g_buttonPage.root.base); }};
+    testing::internal::CaptureStdout();
+    FrameLoop_Begin(&app);
+    FrameLoop_Step(); // draws the button under its tag
+    Finger(150, 110);
+    FrameLoop_Step();
+    Finger(-1, -1);
+    FrameLoop_Step();
+    Finger(20, 20); // background: no button's tag
+    FrameLoop_Step();
+    Finger(-1, -1);
+    FrameLoop_Step();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(Swapped().size(), 5u);
+    std::vector<int64_t> options;
+    for (const FrameRecord& f : Swapped()) {
+        auto b = f.Commands(CMD_BUTTON);
+        ASSERT_EQ(b.size(), 1u);
+        options.push_back(b[0]->args[5]);
+    }
+    EXPECT_EQ(options, (std::vector<int64_t>{0, OPT_FLAT, 0, 0, 0}));
+    EXPECT_EQ(bp.taps, 1);
+    Widget_End(&bp.button.base);
 }
 
 } // namespace
