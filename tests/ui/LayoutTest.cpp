@@ -66,6 +66,17 @@ class LayoutTest : public ChipFixture {
     std::vector<std::unique_ptr<Stretch>> stretches;
 };
 
+std::vector<Widget*> g_rendered;
+
+void RecordRender(Widget* w) {
+    g_rendered.push_back(w);
+}
+
+const WidgetSlots kRecordingSlots = {
+    Widget_DefaultInitialize, Widget_DefaultStart, Widget_DefaultEnable,
+    Widget_DefaultUpdate,     RecordRender,        Widget_DefaultIdle,
+    Widget_DefaultDisable,    Widget_DefaultEnd};
+
 constexpr uint8_t FILL_BOTH = 0x0F;
 
 TEST_F(LayoutTest, ColumnWithStretchGivesTheFreeSpaceToTheStretch) {
@@ -124,6 +135,35 @@ TEST_F(LayoutTest, MainAxisAlignmentAndOverflowModes) {
         EXPECT_TRUE(Widget_Has(a, WIDGET_POSITIONED)) << c.name;
         EXPECT_EQ(Widget_Has(b, WIDGET_POSITIONED), c.bPositioned) << c.name;
     }
+}
+
+TEST_F(LayoutTest, OverflowingFillColumnPullsChildrenBackThroughTheStretch) {
+    LinearLayout* L = Linear(false, 50, 100, FILL_BOTH);
+    Widget* a = Child(10, 60);
+    Widget_AttachFirst(a, &L->base);
+    Stretch* s = AddStretch(&L->base, 1);
+    Widget* b = Child(10, 70);
+    Widget_AttachFirst(b, &L->base);
+    Widget_Update(&L->base);
+    EXPECT_EQ(RectOf(*a), (Rect{10, 20, 50, 60}));
+    EXPECT_EQ(RectOf(s->base), (Rect{10, 84, 50, 0}));
+    EXPECT_EQ(RectOf(*b), (Rect{10, 50, 50, 70})) << "ends at the layout's end";
+}
+
+TEST_F(LayoutTest, ClippingScrollLayoutNarrowsTheScissorWhileItsChildrenDraw) {
+    ScrollLayout scroll;
+    ScrollLayout_Init(&scroll);
+    scroll.clip = 1;
+    Widget_SetGlobalRect(&scroll.base, 300, 20, 100, 50);
+    Widget* content = Child(10, 10);
+    content->slots = &kRecordingSlots;
+    Widget_AttachFirst(content, &scroll.base);
+    Widget_Update(&scroll.base);
+    g_rendered.clear();
+    Widget_Render(&scroll.base);
+    EXPECT_EQ(g_rendered, std::vector<Widget*>{content});
+    EXPECT_EQ(DlSent(), (std::vector<uint32_t>{dl::ScissorXY(300, 20), dl::ScissorSize(20, 50),
+                                               dl::ScissorXY(0, 0), dl::ScissorSize(320, 240)}));
 }
 
 TEST_F(LayoutTest, AutoSizeFollowsContentAndFieldChangesRelayout) {
@@ -226,17 +266,6 @@ TEST_F(LayoutTest, SwitchLayoutShowsTheNewChildOneUpdateLater) {
     EXPECT_FALSE(Widget_Has(first, WIDGET_ACTIVE));
     EXPECT_TRUE(Widget_Has(second, WIDGET_POSITIONED));
 }
-
-std::vector<Widget*> g_rendered;
-
-void RecordRender(Widget* w) {
-    g_rendered.push_back(w);
-}
-
-const WidgetSlots kRecordingSlots = {
-    Widget_DefaultInitialize, Widget_DefaultStart, Widget_DefaultEnable,
-    Widget_DefaultUpdate,     RecordRender,        Widget_DefaultIdle,
-    Widget_DefaultDisable,    Widget_DefaultEnd};
 
 TEST_F(LayoutTest, LinearLayoutRendersOnlyChildrenInsideTheScissorWhenCulling) {
     LinearLayout* L = Linear(false, 50, 100, 0x00);
