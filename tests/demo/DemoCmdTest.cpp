@@ -55,9 +55,16 @@ TEST_F(DemoCmd, TextAddsTwelvePlusThePaddedStringToTheOffset) {
         const uint32_t before = Demo_CmdOffset();
         Demo_Text(1, 2, 28, 0, c.text);
         EXPECT_EQ((Demo_CmdOffset() - before) & 0xFFF, c.bytes) << '"' << c.text << '"';
+        Demo_Word(demodl::End());
         Demo_CmdEnd();
         Demo_CmdWait();
-        EXPECT_EQ(rig.chip.CurrentFrame().Commands(CMD_TEXT).back()->text, c.text);
+        // In the frame log: the next word starts that many bytes further on.
+        const std::vector<CoLogEntry>& log = rig.chip.CurrentFrame().entries;
+        ASSERT_GE(log.size(), 2u);
+        const CoLogEntry& text = log[log.size() - 2];
+        EXPECT_EQ(text.word, CMD_TEXT);
+        EXPECT_EQ(text.text, c.text);
+        EXPECT_EQ((log.back().ringOffset - text.ringOffset) & 0xFFF, c.bytes);
     }
 }
 
@@ -88,6 +95,8 @@ TEST_F(DemoCmd, StreamsGoInThousandByteChunksAndAPaddedRemainder) {
         std::vector<size_t> chunks;
         for (size_t i = 1; i < offsets.size(); ++i) chunks.push_back((offsets[i] - offsets[i - 1]) & 0xFFF);
         EXPECT_EQ(chunks, c.chunks) << c.length << " bytes";
+        const CoLogEntry* write = rig.chip.CurrentFrame().Commands(0xFFFFFF1A).back();
+        EXPECT_EQ(write->payloadBytes, (c.length + 3) & ~size_t(3));
         std::vector<uint8_t> back(c.length);
         rig.chip.ReadBlock(4096, back.data(), uint32_t(back.size()));
         EXPECT_EQ(back, data);
