@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -28,6 +30,10 @@ int main(int argc, char** argv) {
         } else {
             break;
         }
+    }
+    if (!options.outDir.empty() && mkdir(options.outDir.c_str(), 0777) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "PanelDemo-sim: cannot create %s\n", options.outDir.c_str());
+        return 2;
     }
     for (; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);

@@ -67,6 +67,19 @@ TEST(PanelDemoCli, TextModeEndsByItself) {
     EXPECT_EQ(r.out.find("Caught signal"), std::string::npos);
 }
 
+TEST(PanelDemoCli, CreatesTheOutputFolderOrRefusesOneItCannotMake) {
+    char dir[] = "/tmp/paneldemo-outXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string sub = std::string(dir) + "/frames";
+    Result r = RunSim("--out " + sub + " --frames 1 4");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(CountFiles(sub), 1);
+    Result bad = RunSim("--out " + std::string(dir) + "/no/such --frames 1 4");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("cannot create"), std::string::npos);
+    EXPECT_EQ(system((std::string("rm -rf ") + dir).c_str()), 0);
+}
+
 TEST(PanelDemoCli, BadFrameCountIsRefused) {
     Result r = RunSim("--frames 0 1");
     EXPECT_EQ(r.status, 2);
