@@ -145,6 +145,9 @@ TEST_F(RenderFixture, BitmapFormatsDecodeTheirTexels) {
          {0xFF0000, 0x0000FF, 0x000000, 0x0000FF}},
         {"PALETTED565", kPaletted565, 2, {1, 0, 0, 1}, {0x00, 0xF8, 0x1F, 0x00},
          {0x0000FF, 0xFF0000, 0xFF0000, 0x0000FF}},
+        {"PALETTED4444", kPaletted4444, 2, {0, 1, 1, 0}, {0x00, 0xFF, 0x0F, 0xF0},
+         {0xFF0000, 0x0000FF, 0x0000FF, 0xFF0000}},
+        {"ARGB2", kArgb2, 2, {0xF0, 0xCC, 0xC3, 0x3F}, {}, {0xFF0000, 0x00FF00, 0x0000FF, 0x000000}},
     };
     for (const FormatCase& c : cases) {
         std::fill(ram.begin(), ram.end(), 0);
@@ -181,6 +184,18 @@ TEST_F(RenderFixture, BitmapTransformScalesAndRepeatWraps) {
     const uint32_t expected[8] = {0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF,
                                   0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF};
     for (int x = 0; x < 8; ++x) EXPECT_EQ(Frame_Rgb(*frame, x, 0), expected[x]) << x;
+}
+
+TEST_F(RenderFixture, BilinearFilterBlendsNeighbouringTexels) {
+    // 2x1 RGB332: red, blue, drawn twice as wide.  Pixel 1 samples 0.75
+    // texel (a quarter of the way from red's centre to blue's), pixel 2 1.25.
+    ram[0] = 0xE0;
+    ram[1] = 0x03;
+    Render({dl::Clear(1, 1, 1), dl::BitmapSource(0), dl::BitmapLayout(kRgb332, 2, 1),
+            dl::BitmapSize(1, 0, 0, 4, 1), dl::BitmapTransform(0, 128), dl::Begin(dl::kBitmaps),
+            dl::Vertex2f(0, 0), dl::Display()});
+    EXPECT_EQ(Frame_Rgb(*frame, 1, 0), 0xBF0040u);
+    EXPECT_EQ(Frame_Rgb(*frame, 2, 0), 0x4000BFu);
 }
 
 TEST_F(RenderFixture, BitmapOutsideChipMemoryDrawsNothing) {
