@@ -16,7 +16,8 @@ constexpr uint32_t kArgb8 = 32;
 constexpr uint32_t kLineBuffer = 1040000;
 
 void PutText(const char* s) {
-    for (; *s; ++s) Demo_HostPutChar(*s);
+    for (; *s; ++s)
+        Demo_HostPutChar(*s);
 }
 
 } // namespace

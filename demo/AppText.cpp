@@ -36,15 +36,16 @@ void APP_Text() {
         const char* text;
     };
     static const Label kLabels[] = {
-        {0, 0, "0,0"},       {100, 0, "100,0"},     {200, 0, "200,0"},     {300, 0, "300,0"},
-        {400, 0, "400,0"},   {0, 100, "0,100"},     {0, 200, "0,200"},     {0, 300, "0,300"},
-        {0, 400, "0,400"},   {100, 100, "100,100"}, {200, 100, "200,100"}, {100, 200, "100,200"},
+        {0, 0, "0,0"},         {100, 0, "100,0"},     {200, 0, "200,0"},     {300, 0, "300,0"},
+        {400, 0, "400,0"},     {0, 100, "0,100"},     {0, 200, "0,200"},     {0, 300, "0,300"},
+        {0, 400, "0,400"},     {100, 100, "100,100"}, {200, 100, "200,100"}, {100, 200, "100,200"},
         {200, 200, "200,200"},
     };
     Demo_FrameBegin();
     Demo_Word(ColorRgb(255, 255, 255));
     Demo_Text(196, 33, 30, 0, "Text!");
-    for (const Label& l : kLabels) Demo_Text(l.x, l.y, 20, 0, l.text);
+    for (const Label& l : kLabels)
+        Demo_Text(l.x, l.y, 20, 0, l.text);
     Demo_FrameEnd();
     std::printf("End of APP_TEXT\n");
 }
@@ -52,7 +53,8 @@ void APP_Text() {
 void APP_TextLines(int count, char** lines) {
     Demo_FrameBegin();
     Demo_Word(ColorRgb(255, 255, 255));
-    for (int i = 0; i < count; ++i) TextLine(i, lines[i]);
+    for (int i = 0; i < count; ++i)
+        TextLine(i, lines[i]);
     Demo_FrameEnd();
     std::printf("End of APP_TEXT\n");
 }

@@ -52,7 +52,9 @@ void APP_TouchCalibrate() {
     Demo_CmdWait();
 }
 
-void APP_SliderandButton() { SliderAndButtonLoop(); }
+void APP_SliderandButton() {
+    SliderAndButtonLoop();
+}
 
 void APP_ScreenRotate() {
     Demo_CmdBegin();

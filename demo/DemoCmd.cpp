@@ -57,7 +57,9 @@ void Demo_CmdWait() {
     g_offset = uint16_t(MCU_Rd32(REG_CMD_WRITE) & kRingMask);
 }
 
-uint16_t Demo_CmdOffset() { return g_offset; }
+uint16_t Demo_CmdOffset() {
+    return g_offset;
+}
 
 void Demo_Word(uint32_t word) {
     MCU_Send32(word);
@@ -66,7 +68,8 @@ void Demo_Word(uint32_t word) {
 
 void Demo_String(const char* text) {
     uint32_t n = 0;
-    for (const char* p = text; *p; ++p, ++n) SendByte(uint8_t(*p));
+    for (const char* p = text; *p; ++p, ++n)
+        SendByte(uint8_t(*p));
     // The 0 byte and zeros up to the next word.
     do {
         SendByte(0);
@@ -89,7 +92,8 @@ void Demo_CmdStream(const uint8_t* data, uint32_t length) {
         }
         MCU_CSlow();
         MCU_SendAddrWrite(RAM_CMD + g_offset);
-        for (uint32_t i = 0; i < padded; ++i) SendByte(i < chunk ? data[pos + i] : 0);
+        for (uint32_t i = 0; i < padded; ++i)
+            SendByte(i < chunk ? data[pos + i] : 0);
         MCU_CShigh();
         MCU_Wr32(REG_CMD_WRITE, g_offset);
         pos += chunk;
@@ -100,7 +104,8 @@ int Demo_WriteBlob(const uint8_t* data, uint32_t length, uint32_t address) {
     if (length > 65535) return -1;
     MCU_CSlow();
     MCU_SendAddrWrite(address);
-    for (uint32_t i = 0; i < length; ++i) MCU_Send8(data[i]);
+    for (uint32_t i = 0; i < length; ++i)
+        MCU_Send8(data[i]);
     MCU_CShigh();
     return 0;
 }
@@ -111,12 +116,18 @@ uint32_t Demo_Result(uint32_t k) {
 
 namespace {
 
-uint32_t Pair(int32_t lo, int32_t hi) { return (uint32_t(lo) & 0xFFFF) | uint32_t(hi) << 16; }
+uint32_t Pair(int32_t lo, int32_t hi) {
+    return (uint32_t(lo) & 0xFFFF) | uint32_t(hi) << 16;
+}
 
 } // namespace
 
-void Demo_DlStart() { Demo_Word(CMD_DLSTART); }
-void Demo_Swap() { Demo_Word(CMD_SWAP); }
+void Demo_DlStart() {
+    Demo_Word(CMD_DLSTART);
+}
+void Demo_Swap() {
+    Demo_Word(CMD_SWAP);
+}
 
 void Demo_FgColor(uint32_t rgb) {
     Demo_Word(CMD_FGCOLOR);

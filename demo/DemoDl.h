@@ -12,16 +12,24 @@ enum : uint32_t { kBitmaps = 1, kPoints = 2, kLines = 3, kLineStrip = 4 };
 enum : uint32_t { kNearest = 0, kBilinear = 1, kBorder = 0, kRepeat = 1 };
 enum : uint32_t { kL1 = 1, kRgb332 = 4, kRgb565 = 7 };
 
-constexpr uint32_t Display() { return 0; }
-constexpr uint32_t BitmapSource(uint32_t a) { return 0x01000000u | (a & 0x3FFFFF); }
+constexpr uint32_t Display() {
+    return 0;
+}
+constexpr uint32_t BitmapSource(uint32_t a) {
+    return 0x01000000u | (a & 0x3FFFFF);
+}
 constexpr uint32_t ClearColorRgb(uint8_t r, uint8_t g, uint8_t b) {
     return 0x02000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
 }
-constexpr uint32_t Tag(uint8_t t) { return 0x03000000u | t; }
+constexpr uint32_t Tag(uint8_t t) {
+    return 0x03000000u | t;
+}
 constexpr uint32_t ColorRgb(uint8_t r, uint8_t g, uint8_t b) {
     return 0x04000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
 }
-constexpr uint32_t BitmapHandle(uint32_t h) { return 0x05000000u | (h & 0x1F); }
+constexpr uint32_t BitmapHandle(uint32_t h) {
+    return 0x05000000u | (h & 0x1F);
+}
 constexpr uint32_t BitmapLayout(uint32_t fmt, uint32_t stride, uint32_t h) {
     return 0x07000000u | (fmt & 0x1F) << 19 | (stride & 0x3FF) << 9 | (h & 0x1FF);
 }
@@ -29,11 +37,21 @@ constexpr uint32_t BitmapSize(uint32_t filter, uint32_t wx, uint32_t wy, uint32_
     return 0x08000000u | (filter & 1) << 20 | (wx & 1) << 19 | (wy & 1) << 18 | (w & 0x1FF) << 9 |
            (h & 0x1FF);
 }
-constexpr uint32_t PointSize(uint32_t s) { return 0x0D000000u | (s & 0x1FFF); }
-constexpr uint32_t LineWidth(uint32_t w) { return 0x0E000000u | (w & 0xFFF); }
-constexpr uint32_t TagMask(bool on) { return 0x14000000u | (on ? 1u : 0u); }
-constexpr uint32_t Begin(uint32_t prim) { return 0x1F000000u | (prim & 0xF); }
-constexpr uint32_t End() { return 0x21000000u; }
+constexpr uint32_t PointSize(uint32_t s) {
+    return 0x0D000000u | (s & 0x1FFF);
+}
+constexpr uint32_t LineWidth(uint32_t w) {
+    return 0x0E000000u | (w & 0xFFF);
+}
+constexpr uint32_t TagMask(bool on) {
+    return 0x14000000u | (on ? 1u : 0u);
+}
+constexpr uint32_t Begin(uint32_t prim) {
+    return 0x1F000000u | (prim & 0xF);
+}
+constexpr uint32_t End() {
+    return 0x21000000u;
+}
 constexpr uint32_t Clear(bool c, bool s, bool t) {
     return 0x26000000u | uint32_t(c) << 2 | uint32_t(s) << 1 | uint32_t(t);
 }
@@ -43,7 +61,9 @@ constexpr uint32_t BitmapLayoutH(uint32_t stride, uint32_t h) {
 constexpr uint32_t BitmapSizeH(uint32_t w, uint32_t h) {
     return 0x29000000u | (w >> 9 & 3) << 2 | (h >> 9 & 3);
 }
-constexpr uint32_t VertexTranslateX(int32_t x) { return 0x2B000000u | (uint32_t(x) & 0x1FFFF); }
+constexpr uint32_t VertexTranslateX(int32_t x) {
+    return 0x2B000000u | (uint32_t(x) & 0x1FFFF);
+}
 // x, y in 1/16 pixel (the default vertex format)
 constexpr uint32_t Vertex2f(int32_t x, int32_t y) {
     return 0x40000000u | (uint32_t(x) & 0x7FFF) << 15 | (uint32_t(y) & 0x7FFF);

@@ -18,7 +18,9 @@ void Demo_FrameBegin(uint8_t r, uint8_t g, uint8_t b) {
     Demo_Word(Clear(1, 1, 1));
 }
 
-uint32_t Demo_FrameBytes() { return uint32_t(Demo_CmdOffset() - g_frameStart) & 0xFFF; }
+uint32_t Demo_FrameBytes() {
+    return uint32_t(Demo_CmdOffset() - g_frameStart) & 0xFFF;
+}
 
 void Demo_FrameEnd() {
     Demo_Word(Display());
@@ -28,7 +30,8 @@ void Demo_FrameEnd() {
 }
 
 void Demo_SleepForever() {
-    for (;;) MCU_DelayMs(500);
+    for (;;)
+        MCU_DelayMs(500);
 }
 
 DemoImage Demo_LoadPng(const uint8_t* png, uint32_t length, int getPropsTimes) {

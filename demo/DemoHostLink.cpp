@@ -1,5 +1,7 @@
 #include "DemoHostLink.h"
 
-int Demo_HostGetChar() { return 0; }
+int Demo_HostGetChar() {
+    return 0;
+}
 
 void Demo_HostPutChar(int) {}

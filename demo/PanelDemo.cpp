@@ -42,7 +42,8 @@ constexpr int kTextFile = 42;
 
 void PrintUsage() {
     std::printf("Usage: PanelDemo INDEX\n");
-    for (const DemoEntry& d : kDemos) std::printf("%d = %s\n", d.index, d.name);
+    for (const DemoEntry& d : kDemos)
+        std::printf("%d = %s\n", d.index, d.name);
 }
 
 void InstallSignals() {

@@ -1,3 +1,5 @@
 #include "PanelDemo.h"
 
-int main(int argc, char** argv) { return PanelDemo_Main(argc, argv); }
+int main(int argc, char** argv) {
+    return PanelDemo_Main(argc, argv);
+}

@@ -11,9 +11,9 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <unistd.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace simrender;
@@ -38,7 +38,8 @@ Captured Capture(const char* index, int frames) {
         c.memory.assign(chip.Memory(), chip.Memory() + RAM_DL);
         const uint32_t* dl = reinterpret_cast<const uint32_t*>(chip.Memory() + RAM_DL);
         c.list.assign(dl, dl + RAM_DL_SIZE / 4);
-        for (int h = 0; h < kBitmapHandles; ++h) c.handles[h] = ChipDraw_Of(chip).handles[h];
+        for (int h = 0; h < kBitmapHandles; ++h)
+            c.handles[h] = ChipDraw_Of(chip).handles[h];
     };
     std::string a0 = "PanelDemo-sim", a1 = index;
     char* argv[] = {&a0[0], &a1[0], nullptr};
@@ -65,15 +66,18 @@ void RenderCaptured(benchmark::State& state, const Captured& c) {
     BitmapHandle handles[kBitmapHandles];
     uint32_t words = 0;
     for (auto _ : state) {
-        for (int h = 0; h < kBitmapHandles; ++h) handles[h] = c.handles[h];
-        words = renderer.Render(c.list.data(), uint32_t(c.list.size()), view, handles, *frame).wordsExecuted;
+        for (int h = 0; h < kBitmapHandles; ++h)
+            handles[h] = c.handles[h];
+        words = renderer.Render(c.list.data(), uint32_t(c.list.size()), view, handles, *frame)
+                    .wordsExecuted;
         benchmark::DoNotOptimize(frame->rgba[0]);
     }
     state.counters["words"] = words;
 }
 
 void BM_DemoFrame(benchmark::State& state) {
-    static const char* const kDemos[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "13", "14"};
+    static const char* const kDemos[] = {"1", "2", "3",  "4",  "5",  "6", "7",
+                                         "8", "9", "10", "11", "13", "14"};
     const char* index = kDemos[state.range(0)];
     static std::unique_ptr<Captured> cache[13];
     std::unique_ptr<Captured>& c = cache[state.range(0)];
@@ -93,8 +97,8 @@ void BM_TextAndRects300(benchmark::State& state) {
         simfonts::RomFonts_Build(c->memory.data() + simfonts::kFontRomStart);
         const uint8_t* root = c->memory.data() + simfonts::kFontRootAddress;
         const uint32_t table = uint32_t(root[0]) | uint32_t(root[1]) << 8 | uint32_t(root[2]) << 16;
-        const simfonts::FontMetrics m =
-            simfonts::Font_ParseMetrics(c->memory.data() + table + (28 - 16) * simfonts::kMetricBlockSize);
+        const simfonts::FontMetrics m = simfonts::Font_ParseMetrics(
+            c->memory.data() + table + (28 - 16) * simfonts::kMetricBlockSize);
         BitmapHandle& h = c->handles[28];
         h.source = m.address;
         h.format = uint8_t(m.format);
@@ -103,20 +107,25 @@ void BM_TextAndRects300(benchmark::State& state) {
         h.width = uint16_t(m.maxWidth);
         h.height = uint16_t(m.height);
         std::vector<uint32_t>& l = c->list;
-        l = {dl::ClearColorRgb(0x102030), dl::Clear(1, 1, 1), dl::LineWidth(24), dl::Begin(dl::kRects)};
+        l = {dl::ClearColorRgb(0x102030), dl::Clear(1, 1, 1), dl::LineWidth(24),
+             dl::Begin(dl::kRects)};
         for (int i = 0; i < 50; ++i) {
             l.push_back(dl::ColorRgb(0x204060 + uint32_t(i) * 0x030201));
-            l.push_back(dl::Vertex2ii(uint32_t(5 + (i % 5) * 62), uint32_t(5 + (i / 5) * 23), 0, 0));
-            l.push_back(dl::Vertex2ii(uint32_t(60 + (i % 5) * 62), uint32_t(22 + (i / 5) * 23), 0, 0));
+            l.push_back(
+                dl::Vertex2ii(uint32_t(5 + (i % 5) * 62), uint32_t(5 + (i / 5) * 23), 0, 0));
+            l.push_back(
+                dl::Vertex2ii(uint32_t(60 + (i % 5) * 62), uint32_t(22 + (i / 5) * 23), 0, 0));
         }
         l.push_back(dl::ColorRgb(0xFFFFFF));
         l.push_back(dl::Begin(dl::kBitmaps));
         const char* text = "Position 52.1234567 N 004.7654321 E height 12.345 m ";
         for (int i = 0; i < 100; ++i) {
             const char ch = text[i % 52];
-            l.push_back(dl::Vertex2ii(uint32_t(4 + (i % 25) * 12), uint32_t(20 + (i / 25) * 50), 28, uint32_t(ch)));
+            l.push_back(dl::Vertex2ii(uint32_t(4 + (i % 25) * 12), uint32_t(20 + (i / 25) * 50), 28,
+                                      uint32_t(ch)));
         }
-        while (l.size() < 299) l.push_back(dl::Nop());
+        while (l.size() < 299)
+            l.push_back(dl::Nop());
         l.push_back(dl::Display());
     }
     RenderCaptured(state, *c);

@@ -1,5 +1,5 @@
-#include "DemoHostLink.h"
 #include "DemoHostLinkSim.h"
+#include "DemoHostLink.h"
 
 void (*g_demoHostPollHook)() = nullptr;
 

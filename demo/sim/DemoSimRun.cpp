@@ -43,13 +43,14 @@ void Stop() {
     std::raise(SIGTERM);
 }
 
-bool Budgeted() { return g_run->options->frames >= 0; }
+bool Budgeted() {
+    return g_run->options->frames >= 0;
+}
 
 // Once the frames are shown the program stops at its next wait; idle past
 // the limit counts as the end of what the demo will show.
 void CheckIdle() {
-    if (g_run->stopRequested ||
-        SimClock_Now() - g_run->lastFrameAt > g_run->options->idleStopMs)
+    if (g_run->stopRequested || SimClock_Now() - g_run->lastFrameAt > g_run->options->idleStopMs)
         Stop();
 }
 
@@ -86,7 +87,8 @@ void OnSwap(const ChipModel& model, const simrender::Frame& frame) {
     if (!o.outDir.empty()) {
         char path[4096];
         std::snprintf(path, sizeof path, "%s/frame-%04d.png", o.outDir.c_str(), number);
-        if (!simrender::Png_WriteFrame(frame, path)) std::fprintf(stderr, "cannot write %s\n", path);
+        if (!simrender::Png_WriteFrame(frame, path))
+            std::fprintf(stderr, "cannot write %s\n", path);
     }
     if (o.onFrame) o.onFrame(number, *g_run->chip, frame);
     if (Budgeted() && number >= o.frames) g_run->stopRequested = true;

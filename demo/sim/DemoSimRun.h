@@ -16,8 +16,8 @@
 #include <string>
 
 struct DemoSimOptions {
-    std::string outDir;   // PNG of every frame as frame-0001.png ...; empty: none
-    int frames = -1;      // stop after this many frames; -1: run as the board does
+    std::string outDir; // PNG of every frame as frame-0001.png ...; empty: none
+    int frames = -1;    // stop after this many frames; -1: run as the board does
     uint32_t idleStopMs = 10000;
     ChipOptions chip;
     // How a stop is carried out: the program raises SIGTERM (as a signal

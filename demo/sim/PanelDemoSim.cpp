@@ -5,9 +5,9 @@
 // signal would.  Without the options it runs as PanelDemo does.
 #include "DemoSimRun.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <vector>
@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "PanelDemo-sim: cannot create %s\n", options.outDir.c_str());
         return 2;
     }
-    for (; i < argc; ++i) args.push_back(argv[i]);
+    for (; i < argc; ++i)
+        args.push_back(argv[i]);
     args.push_back(nullptr);
     return DemoSim_Run(options, int(args.size()) - 1, args.data());
 }

@@ -23,9 +23,11 @@ void ChipDrawState::Reset(const ChipModel& chip) {
     bgColor = 0x002040;
     base = 10;
     const double identity[6] = {1, 0, 0, 0, 1, 0};
-    for (int i = 0; i < 6; ++i) matrix[i] = identity[i];
+    for (int i = 0; i < 6; ++i)
+        matrix[i] = identity[i];
     imageEnd = imageWidth = imageHeight = 0;
-    for (TrackArea& t : tracks) t = TrackArea();
+    for (TrackArea& t : tracks)
+        t = TrackArea();
     tapsSeen = 0;
     for (int h = 0; h < kBitmapHandles; ++h) {
         handles[h] = BitmapHandle();
@@ -33,7 +35,8 @@ void ChipDrawState::Reset(const ChipModel& chip) {
     }
     const uint32_t table = chip.Read32(ROM_FONTROOT);
     for (int h = 16; h < 32; ++h) {
-        const uint32_t block = table + uint32_t(h - simfonts::kFirstRomFont) * simfonts::kMetricBlockSize;
+        const uint32_t block =
+            table + uint32_t(h - simfonts::kFirstRomFont) * simfonts::kMetricBlockSize;
         if (block + simfonts::kMetricBlockSize > kDrawableEnd) continue;
         uint8_t bytes[simfonts::kMetricBlockSize];
         chip.ReadBlock(block, bytes, simfonts::kMetricBlockSize);
@@ -63,15 +66,22 @@ void ChipDrawState::OnSwap(const ChipModel& chip) {
     if (frameSink) frameSink(chip, *frame);
 }
 
-ChipDrawState& ChipDraw_Of(ChipModel& chip) { return chip.Draw(); }
+ChipDrawState& ChipDraw_Of(ChipModel& chip) {
+    return chip.Draw();
+}
 
-const Frame& ChipDraw_LastFrame(const ChipModel& chip) { return *chip.Draw().frame; }
+const Frame& ChipDraw_LastFrame(const ChipModel& chip) {
+    return *chip.Draw().frame;
+}
 
-void ChipDraw_SetFrameSink(ChipModel& chip, std::function<void(const ChipModel&, const Frame&)> sink) {
+void ChipDraw_SetFrameSink(ChipModel& chip,
+                           std::function<void(const ChipModel&, const Frame&)> sink) {
     chip.Draw().frameSink = std::move(sink);
 }
 
-void ChipDraw_SetRendering(ChipModel& chip, bool on) { chip.Draw().render = on; }
+void ChipDraw_SetRendering(ChipModel& chip, bool on) {
+    chip.Draw().render = on;
+}
 
 void ChipDraw_Touch(ChipModel& chip, int x, int y) {
     ChipDrawState& d = chip.Draw();
@@ -86,7 +96,9 @@ void ChipDraw_Touch(ChipModel& chip, int x, int y) {
     }
 }
 
-void ChipDraw_Release(ChipModel& chip) { chip.Draw().touched = false; }
+void ChipDraw_Release(ChipModel& chip) {
+    chip.Draw().touched = false;
+}
 
 void ChipDraw_SetCalibrationTaps(ChipModel& chip, int taps) {
     chip.Draw().calibrationTapsNeeded = taps < 0 ? 0 : taps;
@@ -113,7 +125,9 @@ uint32_t ChipTouch_ReadXy(ChipModel& chip, bool) {
     return uint32_t(uint16_t(d.touchX)) << 16 | uint16_t(d.touchY);
 }
 
-uint32_t ChipTouch_ReadTag(ChipModel& chip, bool) { return TouchTag(chip.Draw()); }
+uint32_t ChipTouch_ReadTag(ChipModel& chip, bool) {
+    return TouchTag(chip.Draw());
+}
 
 uint32_t ChipTouch_ReadTracker(ChipModel& chip, bool) {
     const ChipDrawState& d = chip.Draw();

@@ -38,9 +38,10 @@ CoStep LoadImageStream(ChipModel& chip) {
     const uint32_t available = chip.RingAvailable() & ~3u;
     if (available == 0) return CoStep::NeedMore;
     const size_t before = s.buffer.size();
-    for (uint32_t i = 0; i < available; ++i) s.buffer.push_back(chip.RingByte(i));
-    if (s.buffer.size() >= 8 && simimage::Image_Kind(s.buffer.data(), s.buffer.size()) ==
-                                    simimage::ImageKind::kUnknown)
+    for (uint32_t i = 0; i < available; ++i)
+        s.buffer.push_back(chip.RingByte(i));
+    if (s.buffer.size() >= 8 &&
+        simimage::Image_Kind(s.buffer.data(), s.buffer.size()) == simimage::ImageKind::kUnknown)
         return CoStep::Fault;
     const size_t length = simimage::Image_EncodedLength(s.buffer.data(), s.buffer.size());
     if (length == 0) {
@@ -56,7 +57,8 @@ CoStep LoadImageStream(ChipModel& chip) {
 
     std::vector<uint8_t> rgb;
     uint32_t w = 0, h = 0;
-    if (!simimage::Image_DecodeRgb(s.buffer.data(), s.buffer.size(), rgb, w, h)) return CoStep::Fault;
+    if (!simimage::Image_DecodeRgb(s.buffer.data(), s.buffer.size(), rgb, w, h))
+        return CoStep::Fault;
     const uint32_t bytes = w * h * 2;
     if (!InGraphicsMemory(s.address, bytes)) return CoStep::Fault;
     uint8_t* out = chip.Memory() + s.address;
@@ -111,7 +113,9 @@ CoStep Co_Snapshot2(ChipModel& chip, const CoCall& call) {
     const int64_t address = call.args[1];
     const int x = int(call.args[2]), y = int(call.args[3]);
     const int w = int(call.args[4]), h = int(call.args[5]);
-    const int bytesPerPixel = format == 0x20 ? 4 : (format == kRgb565 || format == kArgb4 || format == kArgb1555) ? 2 : 0;
+    const int bytesPerPixel = format == 0x20                                                   ? 4
+                              : (format == kRgb565 || format == kArgb4 || format == kArgb1555) ? 2
+                                                                                               : 0;
     if (bytesPerPixel == 0 || w < 0 || h < 0) return CoStep::Fault;
     if (!InGraphicsMemory(address, int64_t(w) * h * bytesPerPixel)) return CoStep::Fault;
     const Frame& f = *chip.Draw().frame;
@@ -129,12 +133,22 @@ CoStep Co_Snapshot2(ChipModel& chip, const CoCall& call) {
             }
             uint32_t v;
             switch (format) {
-            case 0x20: v = uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b; break;
-            case kRgb565: v = uint32_t(r >> 3) << 11 | uint32_t(g >> 2) << 5 | b >> 3; break;
-            case kArgb4: v = uint32_t(a >> 4) << 12 | uint32_t(r >> 4) << 8 | uint32_t(g >> 4) << 4 | b >> 4; break;
-            default: v = uint32_t(a >> 7) << 15 | uint32_t(r >> 3) << 10 | uint32_t(g >> 3) << 5 | b >> 3; break;
+            case 0x20:
+                v = uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+                break;
+            case kRgb565:
+                v = uint32_t(r >> 3) << 11 | uint32_t(g >> 2) << 5 | b >> 3;
+                break;
+            case kArgb4:
+                v = uint32_t(a >> 4) << 12 | uint32_t(r >> 4) << 8 | uint32_t(g >> 4) << 4 | b >> 4;
+                break;
+            default:
+                v = uint32_t(a >> 7) << 15 | uint32_t(r >> 3) << 10 | uint32_t(g >> 3) << 5 |
+                    b >> 3;
+                break;
             }
-            for (int k = 0; k < bytesPerPixel; ++k) *out++ = uint8_t(v >> (8 * k));
+            for (int k = 0; k < bytesPerPixel; ++k)
+                *out++ = uint8_t(v >> (8 * k));
         }
     return CoStep::Done;
 }

@@ -28,7 +28,8 @@ CoFont Co_FontOf(ChipModel& chip, int handle) {
     uint8_t bytes[simfonts::kMetricBlockSize];
     chip.ReadBlock(block, bytes, simfonts::kMetricBlockSize);
     const simfonts::FontMetrics m = simfonts::Font_ParseMetrics(bytes);
-    for (int c = 0; c < 128; ++c) f.widths[c] = m.widths[c];
+    for (int c = 0; c < 128; ++c)
+        f.widths[c] = m.widths[c];
     f.height = m.height;
     f.valid = true;
     return f;
@@ -46,8 +47,10 @@ void Co_DrawText(ChipModel& chip, int x, int y, int handle, uint32_t options,
     const CoFont font = Co_FontOf(chip, handle);
     if (!font.valid) return;
     const int width = Co_TextWidth(font, text);
-    if (options & OPT_RIGHTX) x -= width;
-    else if (options & OPT_CENTERX) x -= width / 2;
+    if (options & OPT_RIGHTX)
+        x -= width;
+    else if (options & OPT_CENTERX)
+        x -= width / 2;
     if (options & OPT_CENTERY) y -= int(font.height) / 2;
 
     // VERTEX2II reaches 0..511; a string reaching outside it is drawn with
@@ -74,8 +77,8 @@ void Co_DrawText(ChipModel& chip, int x, int y, int handle, uint32_t options,
 }
 
 CoStep Co_Text(ChipModel& chip, const CoCall& call) {
-    Co_DrawText(chip, int(call.args[0]), int(call.args[1]), int(call.args[2]), uint32_t(call.args[3]),
-                call.text);
+    Co_DrawText(chip, int(call.args[0]), int(call.args[1]), int(call.args[2]),
+                uint32_t(call.args[3]), call.text);
     return CoStep::Done;
 }
 
@@ -95,10 +98,12 @@ CoStep Co_Number(ChipModel& chip, const CoCall& call) {
     } while (v != 0 && len < 32);
     // The low five option bits ask for at least that many digits.
     const int minDigits = int(options & 0x1F);
-    while (len < minDigits && len < 32) digits[len++] = '0';
+    while (len < minDigits && len < 32)
+        digits[len++] = '0';
     std::string text;
     if (negative) text.push_back('-');
-    for (int i = len - 1; i >= 0; --i) text.push_back(digits[i]);
+    for (int i = len - 1; i >= 0; --i)
+        text.push_back(digits[i]);
     if (CoLogEntry* e = chip.CurrentEntry()) e->text = text;
     Co_DrawText(chip, int(call.args[0]), int(call.args[1]), int(call.args[2]), options, text);
     return CoStep::Done;
@@ -106,7 +111,8 @@ CoStep Co_Number(ChipModel& chip, const CoCall& call) {
 
 CoStep Co_SetFont(ChipModel& chip, const CoCall& call) {
     const int64_t font = call.args[0], block = call.args[1];
-    if (font < 0 || font >= 32 || !InDrawable(block, simfonts::kMetricBlockSize)) return CoStep::Fault;
+    if (font < 0 || font >= 32 || !InDrawable(block, simfonts::kMetricBlockSize))
+        return CoStep::Fault;
     chip.Draw().fontBlock[font] = uint32_t(block);
     return CoStep::Done;
 }

@@ -26,7 +26,8 @@ CoStep Co_Calibrate(ChipModel& chip, const CoCall& call) {
     chip.AppendDisplayList(dl::ColorRgb(0xFFFFFF));
     chip.AppendDisplayList(dl::PointSize(5 * 16));
     chip.AppendDisplayList(dl::Begin(dl::kPoints));
-    chip.AppendDisplayList(dl::Vertex2f(simrender::kFrameWidth / 5 * 16, simrender::kFrameHeight / 5 * 16));
+    chip.AppendDisplayList(
+        dl::Vertex2f(simrender::kFrameWidth / 5 * 16, simrender::kFrameHeight / 5 * 16));
     chip.AppendDisplayList(dl::End());
     chip.AppendDisplayList(dl::RestoreContext());
     chip.AppendDisplayList(dl::Display());

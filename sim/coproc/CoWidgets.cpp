@@ -74,8 +74,10 @@ void DialPoint(double cx, double cy, double r, double t, double& px, double& py)
 void Bar(const Dl& d, int x, int y, int w, int h, double filled, uint32_t back, uint32_t fill) {
     const int r = std::min(w, h) / 2;
     d.Box(x, y, w, h, r, back);
-    if (w >= h) d.Box(x, y, std::max(h, int(std::lround(w * filled))), h, r, fill);
-    else d.Box(x, y, w, std::max(w, int(std::lround(h * filled))), r, fill);
+    if (w >= h)
+        d.Box(x, y, std::max(h, int(std::lround(w * filled))), h, r, fill);
+    else
+        d.Box(x, y, w, std::max(w, int(std::lround(h * filled))), r, fill);
 }
 
 } // namespace
@@ -102,22 +104,26 @@ CoStep Co_Gradient(ChipModel& chip, const CoCall& call) {
     const int band = 4;
     for (int p = 0; p < extent; p += band) {
         const double centre = p + band / 2.0;
-        double t = vertical ? (y1 != y0 ? (centre - y0) / (y1 - y0) : 0) : (x1 != x0 ? (centre - x0) / (x1 - x0) : 0);
+        double t = vertical ? (y1 != y0 ? (centre - y0) / (y1 - y0) : 0)
+                            : (x1 != x0 ? (centre - x0) / (x1 - x0) : 0);
         t = std::clamp(t, 0.0, 1.0);
         uint32_t rgb = 0;
         for (int shift = 0; shift <= 16; shift += 8) {
             const double a = double(c0 >> shift & 0xFF), b = double(c1 >> shift & 0xFF);
             rgb |= uint32_t(std::lround(a + (b - a) * t)) << shift;
         }
-        if (vertical) d.Box(0, p, simrender::kFrameWidth, band, 0, rgb);
-        else d.Box(p, 0, band, simrender::kFrameHeight, 0, rgb);
+        if (vertical)
+            d.Box(0, p, simrender::kFrameWidth, band, 0, rgb);
+        else
+            d.Box(p, 0, band, simrender::kFrameHeight, 0, rgb);
     }
     d.End();
     return CoStep::Done;
 }
 
 CoStep Co_Button(ChipModel& chip, const CoCall& call) {
-    const int x = int(call.args[0]), y = int(call.args[1]), w = int(call.args[2]), h = int(call.args[3]);
+    const int x = int(call.args[0]), y = int(call.args[1]), w = int(call.args[2]),
+              h = int(call.args[3]);
     const uint32_t options = uint32_t(call.args[5]);
     const uint32_t fg = chip.Draw().fgColor;
     const Dl d{chip};
@@ -131,7 +137,8 @@ CoStep Co_Button(ChipModel& chip, const CoCall& call) {
         d.Box(x + 1, y + 1, w - 2, h - 3, 3, fg);
     }
     d.End();
-    Co_DrawText(chip, x + w / 2, y + h / 2, int(call.args[4]), OPT_CENTERX | OPT_CENTERY, call.text);
+    Co_DrawText(chip, x + w / 2, y + h / 2, int(call.args[4]), OPT_CENTERX | OPT_CENTERY,
+                call.text);
     return CoStep::Done;
 }
 
@@ -146,21 +153,25 @@ CoStep Co_Progress(ChipModel& chip, const CoCall& call) {
 }
 
 CoStep Co_Slider(ChipModel& chip, const CoCall& call) {
-    const int x = int(call.args[0]), y = int(call.args[1]), w = int(call.args[2]), h = int(call.args[3]);
+    const int x = int(call.args[0]), y = int(call.args[1]), w = int(call.args[2]),
+              h = int(call.args[3]);
     const double t = Fraction(call.args[5], call.args[6]);
     const ChipDrawState& s = chip.Draw();
     const Dl d{chip};
     d.Begin();
     Bar(d, x, y, w, h, t, s.bgColor, s.fgColor);
     const double knob = std::min(w, h) * 0.9;
-    if (w >= h) d.Disc(x + w * t, y + h / 2.0, knob, Shade(s.fgColor, 55));
-    else d.Disc(x + w / 2.0, y + h * t, knob, Shade(s.fgColor, 55));
+    if (w >= h)
+        d.Disc(x + w * t, y + h / 2.0, knob, Shade(s.fgColor, 55));
+    else
+        d.Disc(x + w / 2.0, y + h * t, knob, Shade(s.fgColor, 55));
     d.End();
     return CoStep::Done;
 }
 
 CoStep Co_Scrollbar(ChipModel& chip, const CoCall& call) {
-    const int x = int(call.args[0]), y = int(call.args[1]), w = int(call.args[2]), h = int(call.args[3]);
+    const int x = int(call.args[0]), y = int(call.args[1]), w = int(call.args[2]),
+              h = int(call.args[3]);
     const int64_t value = call.args[5], size = call.args[6], range = call.args[7];
     const ChipDrawState& s = chip.Draw();
     const Dl d{chip};
@@ -168,8 +179,12 @@ CoStep Co_Scrollbar(ChipModel& chip, const CoCall& call) {
     const int r = std::min(w, h) / 2;
     d.Box(x, y, w, h, r, s.bgColor);
     const double start = Fraction(value, range), length = Fraction(size, range);
-    if (w >= h) d.Box(x + int(std::lround(w * start)), y, std::max(h, int(std::lround(w * length))), h, r, s.fgColor);
-    else d.Box(x, y + int(std::lround(h * start)), w, std::max(w, int(std::lround(h * length))), r, s.fgColor);
+    if (w >= h)
+        d.Box(x + int(std::lround(w * start)), y, std::max(h, int(std::lround(w * length))), h, r,
+              s.fgColor);
+    else
+        d.Box(x, y + int(std::lround(h * start)), w, std::max(w, int(std::lround(h * length))), r,
+              s.fgColor);
     d.End();
     return CoStep::Done;
 }
@@ -188,8 +203,9 @@ CoStep Co_Toggle(ChipModel& chip, const CoCall& call) {
     d.End();
     // "off" and "on" labels are separated by the byte 0xFF.
     const size_t split = call.text.find('\xFF');
-    const std::string label =
-        split == std::string::npos ? call.text : (t > 0.5 ? call.text.substr(split + 1) : call.text.substr(0, split));
+    const std::string label = split == std::string::npos ? call.text
+                                                         : (t > 0.5 ? call.text.substr(split + 1)
+                                                                    : call.text.substr(0, split));
     const int labelX = t > 0.5 ? x + (w - h) / 2 : x + h + (w - h) / 2;
     Co_DrawText(chip, labelX, y + h / 2, font, OPT_CENTERX | OPT_CENTERY, label);
     return CoStep::Done;
@@ -243,8 +259,8 @@ CoStep Co_Clock(ChipModel& chip, const CoCall& call) {
     if (!(options & OPT_NOTICKS))
         for (int i = 0; i < 12; ++i) {
             const double a = i * M_PI / 6;
-            d.Line(cx + 0.8 * r * std::sin(a), cy - 0.8 * r * std::cos(a), cx + 0.9 * r * std::sin(a),
-                   cy - 0.9 * r * std::cos(a), 1);
+            d.Line(cx + 0.8 * r * std::sin(a), cy - 0.8 * r * std::cos(a),
+                   cx + 0.9 * r * std::sin(a), cy - 0.9 * r * std::cos(a), 1);
         }
     if (!(options & OPT_NOHM)) {
         hand((std::fmod(h, 12) + m / 60) / 12, r * 0.5, 2);

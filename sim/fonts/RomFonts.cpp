@@ -30,7 +30,9 @@ uint32_t FormatOf(int font) {
     return 2;                  // L4
 }
 
-int BitsOf(uint32_t format) { return format == 1 ? 1 : format == 17 ? 2 : 4; }
+int BitsOf(uint32_t format) {
+    return format == 1 ? 1 : format == 17 ? 2 : 4;
+}
 
 void Put32(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v);

@@ -98,12 +98,15 @@ ImageKind Image_Kind(const uint8_t* data, size_t length) {
     return ImageKind::kUnknown;
 }
 
-bool Image_DecodeRgb(const uint8_t* data, size_t length, std::vector<uint8_t>& rgb,
-                     uint32_t& width, uint32_t& height) {
+bool Image_DecodeRgb(const uint8_t* data, size_t length, std::vector<uint8_t>& rgb, uint32_t& width,
+                     uint32_t& height) {
     switch (Image_Kind(data, length)) {
-    case ImageKind::kPng: return DecodePng(data, length, rgb, width, height);
-    case ImageKind::kJpeg: return DecodeJpeg(data, length, rgb, width, height);
-    default: return false;
+    case ImageKind::kPng:
+        return DecodePng(data, length, rgb, width, height);
+    case ImageKind::kJpeg:
+        return DecodeJpeg(data, length, rgb, width, height);
+    default:
+        return false;
     }
 }
 
@@ -148,7 +151,8 @@ size_t Image_EncodedLength(const uint8_t* data, size_t length) {
         }
         return 0;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 

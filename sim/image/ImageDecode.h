@@ -15,8 +15,8 @@ ImageKind Image_Kind(const uint8_t* data, size_t length);
 
 // rgb receives width * height * 3 bytes.  False for an unknown or damaged
 // picture (nothing is thrown, nothing is kept).
-bool Image_DecodeRgb(const uint8_t* data, size_t length, std::vector<uint8_t>& rgb,
-                     uint32_t& width, uint32_t& height);
+bool Image_DecodeRgb(const uint8_t* data, size_t length, std::vector<uint8_t>& rgb, uint32_t& width,
+                     uint32_t& height);
 
 // Where a picture ends inside a longer buffer (the co-processor ring carries
 // it padded): the IEND chunk for PNG, the EOI marker for JPEG.  0 when the

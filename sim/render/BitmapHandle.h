@@ -26,14 +26,14 @@ enum BitmapFormat : uint8_t {
 constexpr int kBitmapHandles = 32;
 
 struct BitmapHandle {
-    uint32_t source = 0;  // 22-bit chip address of cell 0
+    uint32_t source = 0; // 22-bit chip address of cell 0
     uint8_t format = kArgb1555;
-    uint16_t stride = 0;  // bytes per line, 12 bits with _H
-    uint16_t lines = 0;   // layout height, 11 bits with _H
-    uint8_t filter = 0;   // 0 nearest, 1 bilinear
-    uint8_t wrapX = 0;    // 0 border, 1 repeat
+    uint16_t stride = 0; // bytes per line, 12 bits with _H
+    uint16_t lines = 0;  // layout height, 11 bits with _H
+    uint8_t filter = 0;  // 0 nearest, 1 bilinear
+    uint8_t wrapX = 0;   // 0 border, 1 repeat
     uint8_t wrapY = 0;
-    uint16_t width = 0;   // drawn size, 11 bits with _H; 0 stands for 2048
+    uint16_t width = 0; // drawn size, 11 bits with _H; 0 stands for 2048
     uint16_t height = 0;
 };
 

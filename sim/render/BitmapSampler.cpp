@@ -4,29 +4,45 @@ namespace simrender {
 
 int Bitmap_BitsPerPixel(uint8_t format) {
     switch (format) {
-    case kL1: return 1;
-    case kL2: return 2;
-    case kL4: return 4;
+    case kL1:
+        return 1;
+    case kL2:
+        return 2;
+    case kL4:
+        return 4;
     case kL8:
     case kRgb332:
     case kArgb2:
     case kPaletted565:
     case kPaletted4444:
-    case kPaletted8: return 8;
+    case kPaletted8:
+        return 8;
     case kArgb1555:
     case kArgb4:
-    case kRgb565: return 16;
-    default: return 0;
+    case kRgb565:
+        return 16;
+    default:
+        return 0;
     }
 }
 
 namespace {
 
-inline uint8_t Expand5(uint32_t v) { return uint8_t(v << 3 | v >> 2); }
-inline uint8_t Expand6(uint32_t v) { return uint8_t(v << 2 | v >> 4); }
-inline uint8_t Expand4(uint32_t v) { return uint8_t(v * 17); }
-inline uint8_t Expand3(uint32_t v) { return uint8_t(v << 5 | v << 2 | v >> 1); }
-inline uint8_t Expand2(uint32_t v) { return uint8_t(v * 85); }
+inline uint8_t Expand5(uint32_t v) {
+    return uint8_t(v << 3 | v >> 2);
+}
+inline uint8_t Expand6(uint32_t v) {
+    return uint8_t(v << 2 | v >> 4);
+}
+inline uint8_t Expand4(uint32_t v) {
+    return uint8_t(v * 17);
+}
+inline uint8_t Expand3(uint32_t v) {
+    return uint8_t(v << 5 | v << 2 | v >> 1);
+}
+inline uint8_t Expand2(uint32_t v) {
+    return uint8_t(v * 85);
+}
 
 inline void Set(uint8_t out[4], uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     out[0] = r;
@@ -53,10 +69,18 @@ void BitmapSampler::Fetch(int tx, int ty, uint8_t out[4]) const {
     }
     const uint8_t* line = texels + ty * stride;
     switch (format) {
-    case kL1: Set(out, 255, 255, 255, (line[tx >> 3] >> (7 - (tx & 7)) & 1) ? 255 : 0); return;
-    case kL2: Set(out, 255, 255, 255, Expand2(line[tx >> 2] >> (6 - 2 * (tx & 3)) & 3)); return;
-    case kL4: Set(out, 255, 255, 255, Expand4(line[tx >> 1] >> ((tx & 1) ? 0 : 4) & 15)); return;
-    case kL8: Set(out, 255, 255, 255, line[tx]); return;
+    case kL1:
+        Set(out, 255, 255, 255, (line[tx >> 3] >> (7 - (tx & 7)) & 1) ? 255 : 0);
+        return;
+    case kL2:
+        Set(out, 255, 255, 255, Expand2(line[tx >> 2] >> (6 - 2 * (tx & 3)) & 3));
+        return;
+    case kL4:
+        Set(out, 255, 255, 255, Expand4(line[tx >> 1] >> ((tx & 1) ? 0 : 4) & 15));
+        return;
+    case kL8:
+        Set(out, 255, 255, 255, line[tx]);
+        return;
     case kRgb332: {
         uint32_t v = line[tx];
         Set(out, Expand3(v >> 5), Expand3(v >> 2 & 7), Expand2(v & 3), 255);
@@ -100,7 +124,9 @@ void BitmapSampler::Fetch(int tx, int ty, uint8_t out[4]) const {
         Set(out, p[2], p[1], p[0], p[3]);
         return;
     }
-    default: Set(out, 0, 0, 0, 0); return;
+    default:
+        Set(out, 0, 0, 0, 0);
+        return;
     }
 }
 

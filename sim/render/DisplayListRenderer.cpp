@@ -21,52 +21,81 @@ inline int32_t SignExtend(uint32_t v, int bits) {
 
 inline bool Compare(uint8_t func, uint32_t a, uint32_t b) {
     switch (func) {
-    case 0: return false; // NEVER
-    case 1: return a < b;
-    case 2: return a <= b;
-    case 3: return a > b;
-    case 4: return a >= b;
-    case 5: return a == b;
-    case 6: return a != b;
-    default: return true; // ALWAYS
+    case 0:
+        return false; // NEVER
+    case 1:
+        return a < b;
+    case 2:
+        return a <= b;
+    case 3:
+        return a > b;
+    case 4:
+        return a >= b;
+    case 5:
+        return a == b;
+    case 6:
+        return a != b;
+    default:
+        return true; // ALWAYS
     }
 }
 
 inline uint8_t StencilApply(uint8_t op, uint8_t s, uint8_t ref) {
     switch (op) {
-    case 0: return 0;
-    case 2: return ref;
-    case 3: return s == 255 ? 255 : uint8_t(s + 1);
-    case 4: return s == 0 ? 0 : uint8_t(s - 1);
-    case 5: return uint8_t(~s);
-    default: return s; // KEEP
+    case 0:
+        return 0;
+    case 2:
+        return ref;
+    case 3:
+        return s == 255 ? 255 : uint8_t(s + 1);
+    case 4:
+        return s == 0 ? 0 : uint8_t(s - 1);
+    case 5:
+        return uint8_t(~s);
+    default:
+        return s; // KEEP
     }
 }
 
 inline uint32_t BlendFactor(uint8_t f, uint32_t srcA, uint32_t dstA) {
     switch (f) {
-    case 0: return 0;
-    case 1: return 255;
-    case 2: return srcA;
-    case 3: return dstA;
-    case 4: return 255 - srcA;
-    case 5: return 255 - dstA;
-    default: return 0;
+    case 0:
+        return 0;
+    case 1:
+        return 255;
+    case 2:
+        return srcA;
+    case 3:
+        return dstA;
+    case 4:
+        return 255 - srcA;
+    case 5:
+        return 255 - dstA;
+    default:
+        return 0;
     }
 }
 
-inline uint8_t Mul255(uint32_t a, uint32_t b) { return uint8_t((a * b + 127) / 255); }
+inline uint8_t Mul255(uint32_t a, uint32_t b) {
+    return uint8_t((a * b + 127) / 255);
+}
 
 // Largest h with h * h <= v (v >= 0).
 inline int64_t ISqrt(int64_t v) {
     int64_t h = int64_t(std::sqrt(double(v)));
-    while (h * h > v) --h;
-    while ((h + 1) * (h + 1) <= v) ++h;
+    while (h * h > v)
+        --h;
+    while ((h + 1) * (h + 1) <= v)
+        ++h;
     return h;
 }
 
-inline int CeilDiv16(int64_t a) { return int(a >= 0 ? (a + 15) / 16 : -((-a) / 16)); }
-inline int FloorDiv16(int64_t a) { return int(a >= 0 ? a / 16 : -((-a + 15) / 16)); }
+inline int CeilDiv16(int64_t a) {
+    return int(a >= 0 ? (a + 15) / 16 : -((-a) / 16));
+}
+inline int FloorDiv16(int64_t a) {
+    return int(a >= 0 ? a / 16 : -((-a + 15) / 16));
+}
 
 } // namespace
 
@@ -141,20 +170,28 @@ void DisplayListRenderer::Execute(uint32_t w) {
     }
     BitmapHandle& h = handles_[s.handle];
     switch (w >> 24) {
-    case 0x01: h.source = w & 0x3FFFFF; break;
+    case 0x01:
+        h.source = w & 0x3FFFFF;
+        break;
     case 0x02:
         s.clearColor[0] = uint8_t(w >> 16);
         s.clearColor[1] = uint8_t(w >> 8);
         s.clearColor[2] = uint8_t(w);
         break;
-    case 0x03: s.tag = uint8_t(w); break;
+    case 0x03:
+        s.tag = uint8_t(w);
+        break;
     case 0x04:
         s.color[0] = uint8_t(w >> 16);
         s.color[1] = uint8_t(w >> 8);
         s.color[2] = uint8_t(w);
         break;
-    case 0x05: s.handle = uint8_t(w & 0x1F); break;
-    case 0x06: s.cell = uint8_t(w & 0x7F); break;
+    case 0x05:
+        s.handle = uint8_t(w & 0x1F);
+        break;
+    case 0x06:
+        s.cell = uint8_t(w & 0x7F);
+        break;
     case 0x07:
         h.format = uint8_t(w >> 19 & 0x1F);
         h.stride = uint16_t((h.stride & 0xC00) | (w >> 9 & 0x3FF));
@@ -184,20 +221,40 @@ void DisplayListRenderer::Execute(uint32_t w) {
         s.stencilFail = uint8_t(w >> 3 & 7);
         s.stencilPass = uint8_t(w & 7);
         break;
-    case 0x0D: s.pointSize = int32_t(w & 0x1FFF); break;
-    case 0x0E: s.lineWidth = int32_t(w & 0xFFF); break;
-    case 0x0F: s.clearColor[3] = uint8_t(w); break;
-    case 0x10: s.color[3] = uint8_t(w); break;
-    case 0x11: s.clearStencil = uint8_t(w); break;
-    case 0x12: s.clearTag = uint8_t(w); break;
-    case 0x13: s.stencilWriteMask = uint8_t(w); break;
-    case 0x14: s.tagMask = (w & 1) != 0; break;
+    case 0x0D:
+        s.pointSize = int32_t(w & 0x1FFF);
+        break;
+    case 0x0E:
+        s.lineWidth = int32_t(w & 0xFFF);
+        break;
+    case 0x0F:
+        s.clearColor[3] = uint8_t(w);
+        break;
+    case 0x10:
+        s.color[3] = uint8_t(w);
+        break;
+    case 0x11:
+        s.clearStencil = uint8_t(w);
+        break;
+    case 0x12:
+        s.clearTag = uint8_t(w);
+        break;
+    case 0x13:
+        s.stencilWriteMask = uint8_t(w);
+        break;
+    case 0x14:
+        s.tagMask = (w & 1) != 0;
+        break;
     case 0x15:
     case 0x16:
     case 0x18:
-    case 0x19: s.transform[(w >> 24) - 0x15] = SignExtend(w, 17); break;
+    case 0x19:
+        s.transform[(w >> 24) - 0x15] = SignExtend(w, 17);
+        break;
     case 0x17:
-    case 0x1A: s.transform[(w >> 24) - 0x15] = SignExtend(w, 24); break;
+    case 0x1A:
+        s.transform[(w >> 24) - 0x15] = SignExtend(w, 24);
+        break;
     case 0x1B:
         s.scissorX = int32_t(w >> 11 & 0x7FF);
         s.scissorY = int32_t(w & 0x7FF);
@@ -210,7 +267,9 @@ void DisplayListRenderer::Execute(uint32_t w) {
         primitive_ = w & 0xF;
         vertexCount_ = 0;
         break;
-    case 0x20: s.colorMask = uint8_t(w & 0xF); break;
+    case 0x20:
+        s.colorMask = uint8_t(w & 0xF);
+        break;
     case 0x21:
         primitive_ = 0;
         vertexCount_ = 0;
@@ -221,8 +280,12 @@ void DisplayListRenderer::Execute(uint32_t w) {
     case 0x23:
         if (savedCount_ > 0) s = saved_[--savedCount_];
         break;
-    case 0x26: ClearBuffers(w); break;
-    case 0x27: s.vertexFormat = uint8_t(std::min<uint32_t>(w & 7, 4)); break;
+    case 0x26:
+        ClearBuffers(w);
+        break;
+    case 0x27:
+        s.vertexFormat = uint8_t(std::min<uint32_t>(w & 7, 4));
+        break;
     case 0x28:
         h.stride = uint16_t((h.stride & 0x3FF) | (w >> 2 & 3) << 10);
         h.lines = uint16_t((h.lines & 0x1FF) | (w & 3) << 9);
@@ -231,10 +294,17 @@ void DisplayListRenderer::Execute(uint32_t w) {
         h.width = uint16_t((h.width & 0x1FF) | (w >> 2 & 3) << 9);
         h.height = uint16_t((h.height & 0x1FF) | (w & 3) << 9);
         break;
-    case 0x2A: s.paletteSource = w & 0x3FFFFF; break;
-    case 0x2B: s.translateX = SignExtend(w, 17); break;
-    case 0x2C: s.translateY = SignExtend(w, 17); break;
-    default: break; // NOP, MACRO and the edge strips' words draw nothing here
+    case 0x2A:
+        s.paletteSource = w & 0x3FFFFF;
+        break;
+    case 0x2B:
+        s.translateX = SignExtend(w, 17);
+        break;
+    case 0x2C:
+        s.translateY = SignExtend(w, 17);
+        break;
+    default:
+        break; // NOP, MACRO and the edge strips' words draw nothing here
     }
 }
 
@@ -251,7 +321,8 @@ void DisplayListRenderer::ClearBuffers(uint32_t w) {
             const int row = y * kFrameWidth;
             if (c) {
                 uint8_t* p = &frame_->rgba[(row + x0) * 4];
-                for (int x = x0; x < x1; ++x, p += 4) std::memcpy(p, s.clearColor, 4);
+                for (int x = x0; x < x1; ++x, p += 4)
+                    std::memcpy(p, s.clearColor, 4);
             }
             if (st) std::memset(&frame_->stencil[row + x0], s.clearStencil, size_t(x1 - x0));
             if (t) std::memset(&frame_->tag[row + x0], s.clearTag, size_t(x1 - x0));
@@ -275,8 +346,12 @@ void DisplayListRenderer::ClearBuffers(uint32_t w) {
 void DisplayListRenderer::Vertex(int32_t x16, int32_t y16, uint8_t handle, uint8_t cell) {
     ++vertexCount_;
     switch (primitive_) {
-    case 1: DrawBitmap(x16, y16, handle, cell); break;
-    case 2: DrawPoint(x16, y16); break;
+    case 1:
+        DrawBitmap(x16, y16, handle, cell);
+        break;
+    case 2:
+        DrawPoint(x16, y16);
+        break;
     case 3:
         if (vertexCount_ % 2 == 0) DrawLine(lastX_, lastY_, x16, y16);
         break;
@@ -286,7 +361,8 @@ void DisplayListRenderer::Vertex(int32_t x16, int32_t y16, uint8_t handle, uint8
     case 9:
         if (vertexCount_ % 2 == 0) DrawRect(lastX_, lastY_, x16, y16);
         break;
-    default: break;
+    default:
+        break;
     }
     lastX_ = x16;
     lastY_ = y16;
@@ -318,7 +394,8 @@ void DisplayListRenderer::Fragment(int index, const uint8_t src[4]) {
             dst[2] = src[2];
             dst[3] = 255;
         } else if (a != 0) {
-            for (int k = 0; k < 4; ++k) dst[k] = uint8_t((src[k] * a + dst[k] * (255 - a) + 127) / 255);
+            for (int k = 0; k < 4; ++k)
+                dst[k] = uint8_t((src[k] * a + dst[k] * (255 - a) + 127) / 255);
         }
         if (s.tagMask) frame_->tag[index] = s.tag;
         return;
@@ -358,7 +435,8 @@ void DisplayListRenderer::DrawPoint(int32_t cx, int32_t cy) {
         // Pixels of this row with (16x - cx)^2 <= r^2 - dy^2.
         int64_t half = ISqrt(r2 - dy * dy);
         int xa = std::max(x0, CeilDiv16(cx - half)), xb = std::min(x1 - 1, FloorDiv16(cx + half));
-        for (int x = xa; x <= xb; ++x) Fragment(y * kFrameWidth + x, state_.color);
+        for (int x = xa; x <= xb; ++x)
+            Fragment(y * kFrameWidth + x, state_.color);
     }
 }
 
@@ -396,8 +474,10 @@ void DisplayListRenderer::DrawRect(int32_t ax, int32_t ay, int32_t bx, int32_t b
         if (dy * dy > r2) continue;
         // Pixels whose distance beyond [minX, maxX] is within the rounding.
         int64_t half = ISqrt(r2 - dy * dy);
-        int xa = std::max(x0, CeilDiv16(minX - half)), xb = std::min(x1 - 1, FloorDiv16(maxX + half));
-        for (int x = xa; x <= xb; ++x) Fragment(y * kFrameWidth + x, state_.color);
+        int xa = std::max(x0, CeilDiv16(minX - half)),
+            xb = std::min(x1 - 1, FloorDiv16(maxX + half));
+        for (int x = xa; x <= xb; ++x)
+            Fragment(y * kFrameWidth + x, state_.color);
     }
 }
 
@@ -423,7 +503,8 @@ void DisplayListRenderer::DrawBitmap(int32_t vx, int32_t vy, uint8_t handle, uin
             uint8_t texel[4];
             sampler.Sample(u, v, texel);
             if (!white)
-                for (int k = 0; k < 4; ++k) texel[k] = Mul255(texel[k], color[k]);
+                for (int k = 0; k < 4; ++k)
+                    texel[k] = Mul255(texel[k], color[k]);
             Fragment(y * kFrameWidth + x, texel);
         }
     }
@@ -431,7 +512,8 @@ void DisplayListRenderer::DrawBitmap(int32_t vx, int32_t vy, uint8_t handle, uin
 
 void Frame_Rotate180(Frame& f) {
     for (int i = 0, j = kFramePixels - 1; i < j; ++i, --j) {
-        for (int k = 0; k < 4; ++k) std::swap(f.rgba[i * 4 + k], f.rgba[j * 4 + k]);
+        for (int k = 0; k < 4; ++k)
+            std::swap(f.rgba[i * 4 + k], f.rgba[j * 4 + k]);
         std::swap(f.stencil[i], f.stencil[j]);
         std::swap(f.tag[i], f.tag[j]);
     }

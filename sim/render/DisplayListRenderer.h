@@ -18,13 +18,13 @@ struct RenderResult {
 };
 
 class DisplayListRenderer {
-public:
+  public:
     // words: the list (2048 words of RAM_DL); handles: the chip's bitmap
     // handle table, changed by the list's BITMAP_* instructions.
     RenderResult Render(const uint32_t* words, uint32_t count, const ChipMemoryView& memory,
                         BitmapHandle* handles, Frame& out);
 
-private:
+  private:
     static constexpr int kContextDepth = 16;
     static constexpr int kCallDepth = 4;
 

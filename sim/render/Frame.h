@@ -21,7 +21,9 @@ inline uint32_t Frame_Rgb(const Frame& f, int x, int y) {
     return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
 }
 
-inline uint8_t Frame_Tag(const Frame& f, int x, int y) { return f.tag[y * kFrameWidth + x]; }
+inline uint8_t Frame_Tag(const Frame& f, int x, int y) {
+    return f.tag[y * kFrameWidth + x];
+}
 
 // REG_ROTATE 2: the panel shows the picture turned by 180 degrees; the tag
 // buffer turns with it so that touch points keep hitting what is shown.

@@ -43,7 +43,8 @@ bool Png_WriteFile(const char* path, const uint8_t* pixels, int width, int heigh
 
 bool Png_WriteFrame(const Frame& frame, const char* path) {
     static uint8_t rgb[kFramePixels * 3];
-    for (int i = 0; i < kFramePixels; ++i) std::memcpy(&rgb[i * 3], &frame.rgba[i * 4], 3);
+    for (int i = 0; i < kFramePixels; ++i)
+        std::memcpy(&rgb[i * 3], &frame.rgba[i * 4], 3);
     return Png_WriteFile(path, rgb, kFrameWidth, kFrameHeight, 3);
 }
 

@@ -35,7 +35,8 @@ TEST(DemoAssets, PicturesDecodeToTheirSizes) {
         std::vector<bool> seen(4096);
         int colours = 0;
         for (size_t i = 0; i < rgb.size(); i += 3) {
-            size_t key = size_t(rgb[i] >> 4) << 8 | size_t(rgb[i + 1] >> 4) << 4 | size_t(rgb[i + 2] >> 4);
+            size_t key =
+                size_t(rgb[i] >> 4) << 8 | size_t(rgb[i + 1] >> 4) << 4 | size_t(rgb[i + 2] >> 4);
             colours += !seen[key];
             seen[key] = true;
         }
@@ -53,7 +54,8 @@ TEST(DemoAssets, RawBitmapsHaveTheirByteCounts) {
 
 TEST(DemoAssets, FontBlockIsAnL1MetricBlockAndNinetyFiveGlyphs) {
     ASSERT_EQ(kDemoDigitsFontSize, 148u + 95 * 3 * 25);
-    for (int c = 0; c < 128; ++c) EXPECT_EQ(kDemoDigitsFont[c], c >= 32 && c < 127 ? 18 : 0) << c;
+    for (int c = 0; c < 128; ++c)
+        EXPECT_EQ(kDemoDigitsFont[c], c >= 32 && c < 127 ? 18 : 0) << c;
     EXPECT_EQ(Le32(kDemoDigitsFont + 128), 1u);  // L1
     EXPECT_EQ(Le32(kDemoDigitsFont + 132), 3u);  // stride
     EXPECT_EQ(Le32(kDemoDigitsFont + 136), 18u); // width
@@ -67,7 +69,8 @@ TEST(DemoAssets, FontBlockIsAnL1MetricBlockAndNinetyFiveGlyphs) {
         inkSpace += cell(' ')[i] != 0;
     }
     for (int c = 32; c < 127; ++c)
-        for (int row = 0; row < 25; ++row) outside += (cell(c)[row * 3 + 2] & 0x3F) != 0;
+        for (int row = 0; row < 25; ++row)
+            outside += (cell(c)[row * 3 + 2] & 0x3F) != 0;
     EXPECT_GT(ink8, 10);
     EXPECT_EQ(inkSpace, 0);
     EXPECT_EQ(outside, 0);

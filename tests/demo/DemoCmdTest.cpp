@@ -1,8 +1,8 @@
 // PanelDemo's command writer on the chip model: what reaches the ring, how
 // payloads are chunked, result words, and the idle waits.
+#include "DemoCmd.h"
 #include "ChipAccess.h"
 #include "ChipRegisters.h"
-#include "DemoCmd.h"
 #include "DemoDl.h"
 #include "SimRig.h"
 
@@ -83,17 +83,23 @@ TEST_F(DemoCmd, StreamsGoInThousandByteChunksAndAPaddedRemainder) {
     struct Case {
         size_t length;
         std::vector<size_t> chunks;
-    } cases[] = {{2001, {1000, 1004}}, {1001, {1004}}, {1002, {1000, 4}}, {3, {4}}, {4500, {1000, 1000, 1000, 1000, 500}}};
+    } cases[] = {{2001, {1000, 1004}},
+                 {1001, {1004}},
+                 {1002, {1000, 4}},
+                 {3, {4}},
+                 {4500, {1000, 1000, 1000, 1000, 500}}};
     for (const Case& c : cases) {
         std::vector<uint8_t> data(c.length);
-        for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7 + 1);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = uint8_t(i * 7 + 1);
         rig.chip.ClearTransactions();
         MemWriteStream(data, 4096);
         // Each chunk is followed by REG_CMD_WRITE; the first write ends the command.
         std::vector<uint32_t> offsets = WriteOffsets();
         ASSERT_GE(offsets.size(), 1u);
         std::vector<size_t> chunks;
-        for (size_t i = 1; i < offsets.size(); ++i) chunks.push_back((offsets[i] - offsets[i - 1]) & 0xFFF);
+        for (size_t i = 1; i < offsets.size(); ++i)
+            chunks.push_back((offsets[i] - offsets[i - 1]) & 0xFFF);
         EXPECT_EQ(chunks, c.chunks) << c.length << " bytes";
         const CoLogEntry* write = rig.chip.CurrentFrame().Commands(0xFFFFFF1A).back();
         EXPECT_EQ(write->payloadBytes, (c.length + 3) & ~size_t(3));
@@ -118,7 +124,8 @@ TEST_F(DemoCmd, FramesCrossingTheRingEndContinueAtItsStart) {
     // Move the offset close to the end of the ring, then write a long frame.
     for (int i = 0; i < 3; ++i) {
         Demo_CmdBegin();
-        for (int k = 0; k < 300; ++k) Demo_Word(demodl::ColorRgb(1, 2, 3));
+        for (int k = 0; k < 300; ++k)
+            Demo_Word(demodl::ColorRgb(1, 2, 3));
         Demo_CmdEnd();
         Demo_CmdWait();
     }
@@ -126,7 +133,8 @@ TEST_F(DemoCmd, FramesCrossingTheRingEndContinueAtItsStart) {
     rig.chip.ClearLog();
     rig.chip.ClearTransactions();
     Demo_CmdBegin();
-    for (int k = 0; k < 40; ++k) Demo_Text(int16_t(k), 0, 26, 0, "ring end");
+    for (int k = 0; k < 40; ++k)
+        Demo_Text(int16_t(k), 0, 26, 0, "ring end");
     Demo_CmdEnd();
     Demo_CmdWait();
     std::vector<const CoLogEntry*> texts = rig.chip.CurrentFrame().Commands(CMD_TEXT);
@@ -174,7 +182,8 @@ TEST_F(DemoCmd, FaultEndsTheIdleWaitsAndTheStream) {
 
 TEST_F(DemoCmd, WriteBlobIsOneFrameAndRefusesMoreThan65535Bytes) {
     std::vector<uint8_t> data(300);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = uint8_t(i);
     rig.chip.ClearTransactions();
     EXPECT_EQ(Demo_WriteBlob(data.data(), uint32_t(data.size()), 7000), 0);
     ASSERT_EQ(rig.chip.Transactions().size(), 1u);

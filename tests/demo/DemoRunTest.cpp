@@ -52,7 +52,8 @@ DemoRun RunDemo(std::vector<std::string> args, int frames, FrameHook hook = {},
     };
     args.insert(args.begin(), "PanelDemo-sim");
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
     argv.push_back(nullptr);
     ::testing::internal::CaptureStdout();
     try {
@@ -64,9 +65,13 @@ DemoRun RunDemo(std::vector<std::string> args, int frames, FrameHook hook = {},
     return run;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
-std::vector<const CoLogEntry*> Texts(const FrameRecord& f) { return f.Commands(0xFFFFFF0C); }
+std::vector<const CoLogEntry*> Texts(const FrameRecord& f) {
+    return f.Commands(0xFFFFFF0C);
+}
 
 bool HasWord(const FrameRecord& f, uint32_t word) {
     for (uint32_t w : f.dlWords)
@@ -136,10 +141,13 @@ TEST(DemoRun, LineStripPlotsTheHeightTable) {
     // The strip: BEGIN(LINE_STRIP) then a vertex per table entry.
     const std::vector<uint32_t>& w = log.displayList;
     size_t begin = 0;
-    while (begin < w.size() && w[begin] != dl::Begin(dl::kLineStrip)) ++begin;
+    while (begin < w.size() && w[begin] != dl::Begin(dl::kLineStrip))
+        ++begin;
     ASSERT_LT(begin + 350, w.size());
     for (uint32_t i = 0; i < 350; ++i)
-        ASSERT_EQ(w[begin + 1 + i], dl::Vertex2f(int32_t(40 + i) * 16, (240 - kDemoPlotHeights[i]) * 16)) << i;
+        ASSERT_EQ(w[begin + 1 + i],
+                  dl::Vertex2f(int32_t(40 + i) * 16, (240 - kDemoPlotHeights[i]) * 16))
+            << i;
     for (uint32_t i = 0; i < 280; i += 7) {
         int y = 240 - kDemoPlotHeights[i];
         if (y < kFrameHeight) {
@@ -160,7 +168,7 @@ TEST(DemoRun, TextShowsTheFixedTextsAndEnds) {
     ASSERT_EQ(t.size(), 14u);
     EXPECT_EQ(t[0]->text, "Text!");
     EXPECT_EQ(t[0]->args, (std::vector<int64_t>{196, 33, 30, 0}));
-    const char* labels[] = {"0,0",   "100,0",   "200,0",   "300,0",   "400,0",   "0,100",  "0,200",
+    const char* labels[] = {"0,0",   "100,0", "200,0",   "300,0",   "400,0",   "0,100",  "0,200",
                             "0,300", "0,400", "100,100", "200,100", "100,200", "200,200"};
     for (size_t i = 0; i < 13; ++i) {
         int x = 0, y = 0;
@@ -170,7 +178,8 @@ TEST(DemoRun, TextShowsTheFixedTextsAndEnds) {
     }
     int lit = 0;
     for (int y = 33; y < 69; ++y)
-        for (int x = 196; x < 280; ++x) lit += Frame_Rgb(*r.shots[0].pixels, x, y) == 0xFFFFFF;
+        for (int x = 196; x < 280; ++x)
+            lit += Frame_Rgb(*r.shots[0].pixels, x, y) == 0xFFFFFF;
     EXPECT_GT(lit, 100);
 }
 
@@ -178,7 +187,8 @@ TEST(DemoRun, TextModeLinesFromTheCommandLine) {
     DemoRun r = RunDemo({"41", "A", "B", "C"}, 5);
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(Contains(r.out, "exit on error"));
-    EXPECT_TRUE(Contains(r.out, "4: APP_Text: show cmd line strings\nEnd of APP_TEXT\nEnd of main()\n"));
+    EXPECT_TRUE(
+        Contains(r.out, "4: APP_Text: show cmd line strings\nEnd of APP_TEXT\nEnd of main()\n"));
     ASSERT_EQ(r.shots.size(), 1u);
     std::vector<const CoLogEntry*> t = Texts(r.shots[0].log);
     ASSERT_EQ(t.size(), 3u);
@@ -190,7 +200,8 @@ TEST(DemoRun, TextModeLinesFromTheCommandLine) {
 
 TEST(DemoRun, TextModeWithManyLinesKeepsTheFrameInTheRing) {
     std::vector<std::string> args = {"41"};
-    for (int i = 0; i < 300; ++i) args.push_back("line " + std::to_string(i));
+    for (int i = 0; i < 300; ++i)
+        args.push_back("line " + std::to_string(i));
     DemoRun r = RunDemo(args, 5);
     EXPECT_EQ(r.status, 0);
     ASSERT_EQ(r.shots.size(), 1u);
@@ -242,7 +253,8 @@ TEST(DemoRun, DigitsFontWritesInHandleFourteen) {
     EXPECT_TRUE(HasWord(log, dl::BitmapSource(uint32_t(-1252))));
     EXPECT_TRUE(HasWord(log, dl::BitmapLayout(1, 3, 25)));
     const char* hello = "HELLO";
-    for (uint32_t i = 0; i < 5; ++i) EXPECT_TRUE(HasWord(log, dl::Vertex2ii(100 + 18 * i, 100, 14, uint32_t(hello[i]))));
+    for (uint32_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(HasWord(log, dl::Vertex2ii(100 + 18 * i, 100, 14, uint32_t(hello[i]))));
     ASSERT_EQ(log.Commands(0xFFFFFF2E).size(), 1u);
     EXPECT_EQ(log.Commands(0xFFFFFF2E)[0]->text, "12345");
     // Glyph pixels inside the five 18x25 cells, nothing elsewhere.
@@ -266,7 +278,8 @@ TEST(DemoRun, ConvertedBitmapShowsTheRawPixelsAt58By75) {
     const Frame& f = *r.shots[0].pixels;
     for (int y = 0; y < 75; y += 5)
         for (int x = 0; x < 58; x += 3) {
-            uint16_t v = uint16_t(kDemoAntennaRgb565[(y * 58 + x) * 2] | kDemoAntennaRgb565[(y * 58 + x) * 2 + 1] << 8);
+            uint16_t v = uint16_t(kDemoAntennaRgb565[(y * 58 + x) * 2] |
+                                  kDemoAntennaRgb565[(y * 58 + x) * 2 + 1] << 8);
             ASSERT_EQ(Frame_Rgb(f, x, y), Rgb565ToRgb(v)) << x << "," << y;
         }
     EXPECT_EQ(Frame_Rgb(f, 58, 10), 0xFFFFFFu);
@@ -293,7 +306,8 @@ TEST(DemoRun, InflateImageShowsTheBitmapAndItsEndAddress) {
     for (int y = 0; y < 140; y += 7)
         for (int x = 0; x < 199; x += 11)
             if (100 + x < kFrameWidth && 100 + y < kFrameHeight) {
-                ASSERT_EQ(Frame_Rgb(f, 100 + x, 100 + y), expand(raw[size_t(y * 200 + x)])) << x << "," << y;
+                ASSERT_EQ(Frame_Rgb(f, 100 + x, 100 + y), expand(raw[size_t(y * 200 + x)]))
+                    << x << "," << y;
             }
     EXPECT_EQ(Frame_Rgb(f, 99, 150), 0u);
 }
@@ -315,13 +329,16 @@ TEST(DemoRun, LoadImagePngReportsAndDrawsTheAntenna) {
     ASSERT_TRUE(simimage::Image_DecodeRgb(kDemoAntennaPng, kDemoAntennaPngSize, rgb, w, h));
     for (uint32_t y = 0; y < 40; y += 3)
         for (uint32_t x = 0; x < 58; x += 4)
-            ASSERT_EQ(Frame_Rgb(*r.shots[0].pixels, int(200 + x), int(200 + y)), PngPixel(rgb, w, x, y)) << x << "," << y;
+            ASSERT_EQ(Frame_Rgb(*r.shots[0].pixels, int(200 + x), int(200 + y)),
+                      PngPixel(rgb, w, x, y))
+                << x << "," << y;
 }
 
 TEST(DemoRun, MarineReceiverFillsTheScreenWithTheStartPicture) {
     DemoRun r = RunDemo({"13"}, 1);
     ASSERT_EQ(r.shots.size(), 1u);
-    EXPECT_TRUE(Contains(r.out, "End_Address = 0x00025800\nWidth = 320, Height = 240\nEnd of APP_MarineReceiver\n"));
+    EXPECT_TRUE(Contains(
+        r.out, "End_Address = 0x00025800\nWidth = 320, Height = 240\nEnd of APP_MarineReceiver\n"));
     std::vector<uint8_t> rgb;
     uint32_t w = 0, h = 0;
     ASSERT_TRUE(simimage::Image_DecodeRgb(kDemoStartScreenPng, kDemoStartScreenPngSize, rgb, w, h));
@@ -329,7 +346,8 @@ TEST(DemoRun, MarineReceiverFillsTheScreenWithTheStartPicture) {
     ASSERT_EQ(h, 240u);
     int wrong = 0;
     for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x) wrong += Frame_Rgb(*r.shots[0].pixels, int(x), int(y)) != PngPixel(rgb, w, x, y);
+        for (uint32_t x = 0; x < w; ++x)
+            wrong += Frame_Rgb(*r.shots[0].pixels, int(x), int(y)) != PngPixel(rgb, w, x, y);
     EXPECT_EQ(wrong, 0);
     // The frame's log holds the loading commands before the drawing.
     EXPECT_EQ(r.shots[0].log.Commands(0xFFFFFF24).size(), 1u);
@@ -348,7 +366,8 @@ TEST(DemoRun, WidgetsPutsTheBadgeInTheTopRightCorner) {
     ASSERT_EQ(h, 20u);
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x)
-            ASSERT_EQ(Frame_Rgb(*r.shots[0].pixels, int(262 + x), int(6 + y)), PngPixel(rgb, w, x, y));
+            ASSERT_EQ(Frame_Rgb(*r.shots[0].pixels, int(262 + x), int(6 + y)),
+                      PngPixel(rgb, w, x, y));
     EXPECT_EQ(Frame_Rgb(*r.shots[0].pixels, 261, 10), 0u);
 }
 
@@ -370,7 +389,8 @@ void SliderAndButton(const char* index, int (*panel)(int), int (*panelY)(int)) {
     EXPECT_EQ(button(1)->args, (std::vector<int64_t>{100, 200, 80, 30, 27, 0}));
     EXPECT_EQ(button(1)->text, "Button");
     EXPECT_EQ(slider(1)->args, (std::vector<int64_t>{300, 100, 16, 200, 0, 0, 255}));
-    EXPECT_EQ(r.shots[1].log.Commands(0xFFFFFF2C).at(0)->args, (std::vector<int64_t>{300, 100, 16, 200, 5}));
+    EXPECT_EQ(r.shots[1].log.Commands(0xFFFFFF2C).at(0)->args,
+              (std::vector<int64_t>{300, 100, 16, 200, 5}));
     // Pressed: flat button and a red point.
     EXPECT_EQ(button(2)->args[5], 256);
     EXPECT_EQ(Frame_Rgb(*r.shots[2].pixels, panel(140), panelY(100)), 0xFF0000u);
@@ -382,13 +402,23 @@ void SliderAndButton(const char* index, int (*panel)(int), int (*panelY)(int)) {
     EXPECT_EQ(Frame_Rgb(*r.shots[4].pixels, panel(140), panelY(100)), 0u);
 }
 
-int Same(int v) { return v; }
-int FlipX(int x) { return kFrameWidth - 1 - x; }
-int FlipY(int y) { return kFrameHeight - 1 - y; }
+int Same(int v) {
+    return v;
+}
+int FlipX(int x) {
+    return kFrameWidth - 1 - x;
+}
+int FlipY(int y) {
+    return kFrameHeight - 1 - y;
+}
 
-TEST(DemoRun, SliderAndButtonFollowTheTouch) { SliderAndButton("9", Same, Same); }
+TEST(DemoRun, SliderAndButtonFollowTheTouch) {
+    SliderAndButton("9", Same, Same);
+}
 
-TEST(DemoRun, ScreenRotateTurnsPictureAndTouch) { SliderAndButton("10", FlipX, FlipY); }
+TEST(DemoRun, ScreenRotateTurnsPictureAndTouch) {
+    SliderAndButton("10", FlipX, FlipY);
+}
 
 TEST(DemoRun, AppendCountsUpUnderTheSavedList) {
     DemoRun r = RunDemo({"11"}, 4);
@@ -397,8 +427,10 @@ TEST(DemoRun, AppendCountsUpUnderTheSavedList) {
     for (size_t i = 0; i < 4; ++i) {
         const FrameRecord& log = r.shots[i].log;
         ASSERT_EQ(log.Commands(0xFFFFFF2E).size(), 1u);
-        EXPECT_EQ(log.Commands(0xFFFFFF2E)[0]->args, (std::vector<int64_t>{400, 300, 25, 1536, int64_t(i)}));
-        EXPECT_EQ(log.Commands(0xFFFFFF13).at(0)->args, (std::vector<int64_t>{400, 200, 60, 0, 4, 8, int64_t(i), 100}));
+        EXPECT_EQ(log.Commands(0xFFFFFF2E)[0]->args,
+                  (std::vector<int64_t>{400, 300, 25, 1536, int64_t(i)}));
+        EXPECT_EQ(log.Commands(0xFFFFFF13).at(0)->args,
+                  (std::vector<int64_t>{400, 200, 60, 0, 4, 8, int64_t(i), 100}));
         EXPECT_EQ(log.Commands(0xFFFFFF12).at(0)->args[5], 65535);
         EXPECT_EQ(log.Commands(0xFFFFFF12).at(0)->text, "Down\xFFUp");
         const CoLogEntry* append = log.Commands(0xFFFFFF1E).at(0);
@@ -423,7 +455,8 @@ TEST(DemoRun, SnapshotWaitsForItsHostWithoutDrawing) {
 
 TEST(DemoRun, BadIndexPrintsTheUsage) {
     const std::string usage =
-        "Usage: PanelDemo INDEX\n1 = APP_FlashingDot\n2 = APP_VertexTranslate\n3 = APP_LineStrip\n4 = APP_Text\n"
+        "Usage: PanelDemo INDEX\n1 = APP_FlashingDot\n2 = APP_VertexTranslate\n3 = "
+        "APP_LineStrip\n4 = APP_Text\n"
         "5 = APP_DigitsFont\n6 = APP_ConvertedBitmap\n7 = APP_InflateImage\n8 = APP_LoadImagePNG\n"
         "9 = APP_SliderandButton\n10 = APP_ScreenRotate\n11 = APP_Append\n12 = APP_SnapShot2PPM\n"
         "13 = APP_MarineReceiver\n14 = APP_Widgets\n";
@@ -433,7 +466,8 @@ TEST(DemoRun, BadIndexPrintsTheUsage) {
     struct Case {
         const char* index;
         const char* line;
-    } cases[] = {{"0", "Index = 0\n"}, {"15", "Index = 15\n"}, {"40", "Index = 40\n"}, {"x", "Index = 0\n"}};
+    } cases[] = {
+        {"0", "Index = 0\n"}, {"15", "Index = 15\n"}, {"40", "Index = 40\n"}, {"x", "Index = 0\n"}};
     for (const Case& c : cases) {
         DemoRun r = RunDemo({c.index}, 1);
         EXPECT_EQ(r.status, -2) << c.index;

@@ -17,13 +17,15 @@ struct Result {
 };
 
 Result RunSim(const std::string& args) {
-    std::string command = std::string(MARLUNE_TEST_LAUNCHER) + " " + PANELDEMO_SIM + " " + args + " 2>&1";
+    std::string command =
+        std::string(MARLUNE_TEST_LAUNCHER) + " " + PANELDEMO_SIM + " " + args + " 2>&1";
     FILE* p = popen(command.c_str(), "r");
     Result r{-1, ""};
     if (!p) return r;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
     int raw = pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
@@ -32,7 +34,8 @@ Result RunSim(const std::string& args) {
 int CountFiles(const std::string& dir) {
     int n = 0;
     if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) n += std::string(e->d_name).rfind("frame-", 0) == 0;
+        while (dirent* e = readdir(d))
+            n += std::string(e->d_name).rfind("frame-", 0) == 0;
         closedir(d);
     }
     return n;
@@ -41,7 +44,9 @@ int CountFiles(const std::string& dir) {
 TEST(PanelDemoCli, MissingOrBadIndexEndWithTheirStatuses) {
     Result none = RunSim("");
     EXPECT_EQ(none.status, 255); // -1
-    EXPECT_EQ(none.out.rfind("Need INDEX, argc = 1\nUsage: PanelDemo INDEX\n1 = APP_FlashingDot\n", 0), 0u);
+    EXPECT_EQ(
+        none.out.rfind("Need INDEX, argc = 1\nUsage: PanelDemo INDEX\n1 = APP_FlashingDot\n", 0),
+        0u);
     Result bad = RunSim("15");
     EXPECT_EQ(bad.status, 254); // -2
     EXPECT_EQ(bad.out.rfind("Index = 15\nUsage: PanelDemo INDEX\n", 0), 0u);
@@ -63,7 +68,8 @@ TEST(PanelDemoCli, TextModeEndsByItself) {
     Result r = RunSim("--frames 5 41 Hello there");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("exit on error"), std::string::npos);
-    EXPECT_NE(r.out.find("4: APP_Text: show cmd line strings\nEnd of APP_TEXT\nEnd of main()\n"), std::string::npos);
+    EXPECT_NE(r.out.find("4: APP_Text: show cmd line strings\nEnd of APP_TEXT\nEnd of main()\n"),
+              std::string::npos);
     EXPECT_EQ(r.out.find("Caught signal"), std::string::npos);
 }
 

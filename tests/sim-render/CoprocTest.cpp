@@ -28,7 +28,9 @@ ChipOptions Active() {
     return o;
 }
 
-uint32_t Pair(int lo, int hi) { return (uint32_t(lo) & 0xFFFF) | uint32_t(hi) << 16; }
+uint32_t Pair(int lo, int hi) {
+    return (uint32_t(lo) & 0xFFFF) | uint32_t(hi) << 16;
+}
 
 struct Coproc : ::testing::Test {
     ChipModel chip{Active()};
@@ -39,7 +41,8 @@ struct Coproc : ::testing::Test {
         wr = (wr + 4) & 0xFFF;
     }
     void Words(std::initializer_list<uint32_t> ws) {
-        for (uint32_t w : ws) Word(w);
+        for (uint32_t w : ws)
+            Word(w);
     }
     void Bytes(const uint8_t* data, size_t n) {
         for (size_t i = 0; i < ((n + 3) & ~size_t(3)); ++i) {
@@ -47,17 +50,21 @@ struct Coproc : ::testing::Test {
             wr = (wr + 1) & 0xFFF;
         }
     }
-    void Str(const std::string& s) { Bytes(reinterpret_cast<const uint8_t*>(s.c_str()), s.size() + 1); }
+    void Str(const std::string& s) {
+        Bytes(reinterpret_cast<const uint8_t*>(s.c_str()), s.size() + 1);
+    }
     // Starts the co-processor on what was written, as a write of REG_CMD_WRITE does.
     void Go() { chip.SetRegister(REG_CMD_WRITE, wr); }
     bool Idle() { return chip.Register(REG_CMD_READ) == chip.Register(REG_CMD_WRITE); }
-    uint32_t Result(uint32_t wordsFromEnd) { return chip.Read32(RAM_CMD + ((wr - 4 * wordsFromEnd) & 0xFFF)); }
+    uint32_t Result(uint32_t wordsFromEnd) {
+        return chip.Read32(RAM_CMD + ((wr - 4 * wordsFromEnd) & 0xFFF));
+    }
 
     std::vector<uint32_t> DlWords() { return chip.CurrentFrame().dlWords; }
     simfonts::FontMetrics Rom(int font) {
         uint8_t block[simfonts::kMetricBlockSize];
-        chip.ReadBlock(chip.Read32(ROM_FONTROOT) + uint32_t(font - 16) * simfonts::kMetricBlockSize, block,
-                       sizeof block);
+        chip.ReadBlock(chip.Read32(ROM_FONTROOT) + uint32_t(font - 16) * simfonts::kMetricBlockSize,
+                       block, sizeof block);
         return simfonts::Font_ParseMetrics(block);
     }
     // A frame: DLSTART, CLEAR, ... then DISPLAY, SWAP.
@@ -91,10 +98,12 @@ TEST_F(Coproc, TextAdvancesByTheFontWidthsAndAlignsByItsOptions) {
         Str("Hi!");
         Go();
         ASSERT_TRUE(Idle());
-        EXPECT_EQ(DlWords(), (std::vector<uint32_t>{
-                                 dl::Begin(dl::kBitmaps), dl::Vertex2ii(uint32_t(c.x), uint32_t(c.y), 28, 'H'),
-                                 dl::Vertex2ii(uint32_t(c.x + m.widths[int('H')]), uint32_t(c.y), 28, 'i'),
-                                 dl::Vertex2ii(uint32_t(c.x + m.widths[int('H')] + m.widths[int('i')]), uint32_t(c.y), 28, '!')}))
+        EXPECT_EQ(DlWords(),
+                  (std::vector<uint32_t>{
+                      dl::Begin(dl::kBitmaps), dl::Vertex2ii(uint32_t(c.x), uint32_t(c.y), 28, 'H'),
+                      dl::Vertex2ii(uint32_t(c.x + m.widths[int('H')]), uint32_t(c.y), 28, 'i'),
+                      dl::Vertex2ii(uint32_t(c.x + m.widths[int('H')] + m.widths[int('i')]),
+                                    uint32_t(c.y), 28, '!')}))
             << "options " << c.options;
         const CoLogEntry& e = *chip.CurrentFrame().Commands(0xFFFFFF0C).at(0);
         EXPECT_EQ(e.text, "Hi!");
@@ -107,9 +116,10 @@ TEST_F(Coproc, TextOutsideVertex2iiRangeUsesVertex2fInASavedContext) {
     Words({0xFFFFFF00, 0xFFFFFF0C, Pair(-3, 600), Pair(26, 0)});
     Str("ab");
     Go();
-    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{dl::Begin(dl::kBitmaps), dl::SaveContext(), dl::BitmapHandle(26),
-                                                dl::VertexFormat(0), dl::Cell('a'), dl::Vertex2f(-3, 600),
-                                                dl::Cell('b'), dl::Vertex2f(-3 + m.widths[int('a')], 600),
+    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{dl::Begin(dl::kBitmaps), dl::SaveContext(),
+                                                dl::BitmapHandle(26), dl::VertexFormat(0),
+                                                dl::Cell('a'), dl::Vertex2f(-3, 600), dl::Cell('b'),
+                                                dl::Vertex2f(-3 + m.widths[int('a')], 600),
                                                 dl::RestoreContext()}));
 }
 
@@ -123,7 +133,8 @@ TEST_F(Coproc, RomFontTextIsDrawnWithItsGlyphs) {
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x) {
             bool on = Frame_Rgb(Shown(), x, y) != 0;
-            bool inCell = x >= 10 && x < 10 + int(m.widths[int('W')]) + 2 && y >= 10 && y < 10 + int(m.height);
+            bool inCell = x >= 10 && x < 10 + int(m.widths[int('W')]) + 2 && y >= 10 &&
+                          y < 10 + int(m.height);
             lit += on && inCell;
             outside += on && !inCell;
         }
@@ -137,10 +148,15 @@ TEST_F(Coproc, NumberFormatsInTheBaseWithMinimumDigits) {
         uint32_t options;
         int32_t value;
         const char* text;
-    } cases[] = {{10, 0, -42, "-42"}, {10, 5, 42, "00042"}, {16, 0, 255, "ff"}, {16, 0, -1, "ffffffff"}, {2, 0, 5, "101"}};
+    } cases[] = {{10, 0, -42, "-42"},
+                 {10, 5, 42, "00042"},
+                 {16, 0, 255, "ff"},
+                 {16, 0, -1, "ffffffff"},
+                 {2, 0, 5, "101"}};
     for (const Case& c : cases) {
         chip.ClearLog();
-        Words({0xFFFFFF38, c.base, 0xFFFFFF2E, Pair(0, 0), Pair(20, int(c.options)), uint32_t(c.value)});
+        Words({0xFFFFFF38, c.base, 0xFFFFFF2E, Pair(0, 0), Pair(20, int(c.options)),
+               uint32_t(c.value)});
         Go();
         const CoLogEntry& e = *chip.CurrentFrame().Commands(0xFFFFFF2E).at(0);
         EXPECT_EQ(e.text, c.text);
@@ -154,15 +170,17 @@ TEST_F(Coproc, NumberFormatsInTheBaseWithMinimumDigits) {
 
 TEST_F(Coproc, SetFontBindsAMetricBlockInGraphicsMemory) {
     uint8_t block[148] = {};
-    for (int c = 32; c < 127; ++c) block[c] = 18;
+    for (int c = 32; c < 127; ++c)
+        block[c] = 18;
     block[int('I')] = 7;
     block[140] = 25; // height
     chip.WriteBlock(1000, block, sizeof block);
     Words({0xFFFFFF2B, 14, 1000, 0xFFFFFF0C, Pair(100, 100), Pair(14, 0)});
     Str("AIB");
     Go();
-    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{dl::Begin(dl::kBitmaps), dl::Vertex2ii(100, 100, 14, 'A'),
-                                                dl::Vertex2ii(118, 100, 14, 'I'), dl::Vertex2ii(125, 100, 14, 'B')}));
+    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{
+                             dl::Begin(dl::kBitmaps), dl::Vertex2ii(100, 100, 14, 'A'),
+                             dl::Vertex2ii(118, 100, 14, 'I'), dl::Vertex2ii(125, 100, 14, 'B')}));
     Words({0xFFFFFF2B, 14, RAM_DL}); // not in memory that holds fonts
     Go();
     EXPECT_EQ(chip.Register(REG_CMD_READ), kCoprocessorFault);
@@ -173,12 +191,13 @@ TEST_F(Coproc, RomFontBindsAHandleAndEmitsItsBitmapSetup) {
     Words({0xFFFFFF3F, 1, 34, 0xFFFFFF0C, Pair(0, 0), Pair(1, 0)});
     Str("7");
     Go();
-    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{dl::BitmapHandle(1), dl::BitmapSource(m.address),
-                                                dl::BitmapLayout(m.format, m.stride, m.height),
-                                                dl::BitmapLayoutH(m.stride, m.height),
-                                                dl::BitmapSize(0, 0, 0, m.maxWidth, m.height),
-                                                dl::BitmapSizeH(m.maxWidth, m.height), dl::Begin(dl::kBitmaps),
-                                                dl::Vertex2ii(0, 0, 1, '7')}));
+    EXPECT_EQ(DlWords(),
+              (std::vector<uint32_t>{dl::BitmapHandle(1), dl::BitmapSource(m.address),
+                                     dl::BitmapLayout(m.format, m.stride, m.height),
+                                     dl::BitmapLayoutH(m.stride, m.height),
+                                     dl::BitmapSize(0, 0, 0, m.maxWidth, m.height),
+                                     dl::BitmapSizeH(m.maxWidth, m.height), dl::Begin(dl::kBitmaps),
+                                     dl::Vertex2ii(0, 0, 1, '7')}));
     Words({0xFFFFFF3F, 1, 35});
     Go();
     EXPECT_EQ(chip.Register(REG_CMD_READ), kCoprocessorFault);
@@ -187,11 +206,12 @@ TEST_F(Coproc, RomFontBindsAHandleAndEmitsItsBitmapSetup) {
 TEST_F(Coproc, SetBitmapEmitsSourceLayoutAndSize) {
     Words({0xFFFFFF43, 4096, Pair(7, 58), 75, 0xFFFFFF43, 0, Pair(1, 600), 2});
     Go();
-    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{
-                             dl::BitmapSource(4096), dl::BitmapLayout(7, 116, 75), dl::BitmapLayoutH(116, 75),
-                             dl::BitmapSize(0, 0, 0, 58, 75), dl::BitmapSizeH(58, 75), dl::BitmapSource(0),
-                             dl::BitmapLayout(1, 75, 2), dl::BitmapLayoutH(75, 2), dl::BitmapSize(0, 0, 0, 600, 2),
-                             dl::BitmapSizeH(600, 2)}));
+    EXPECT_EQ(DlWords(),
+              (std::vector<uint32_t>{dl::BitmapSource(4096), dl::BitmapLayout(7, 116, 75),
+                                     dl::BitmapLayoutH(116, 75), dl::BitmapSize(0, 0, 0, 58, 75),
+                                     dl::BitmapSizeH(58, 75), dl::BitmapSource(0),
+                                     dl::BitmapLayout(1, 75, 2), dl::BitmapLayoutH(75, 2),
+                                     dl::BitmapSize(0, 0, 0, 600, 2), dl::BitmapSizeH(600, 2)}));
 }
 
 std::vector<uint8_t> TestPng(int w, int h) {
@@ -217,9 +237,10 @@ TEST_F(Coproc, LoadImageDecodesToRgb565AndReportsItsProperties) {
     EXPECT_EQ(Result(1), 3u);
     EXPECT_EQ(chip.Read16(2000), 0x001F); // blue
     EXPECT_EQ(chip.Read16(2002), 0xF800); // red
-    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{dl::BitmapSource(2000), dl::BitmapLayout(7, 10, 3),
-                                                dl::BitmapLayoutH(10, 3), dl::BitmapSize(0, 0, 0, 5, 3),
-                                                dl::BitmapSizeH(5, 3)}));
+    EXPECT_EQ(DlWords(),
+              (std::vector<uint32_t>{dl::BitmapSource(2000), dl::BitmapLayout(7, 10, 3),
+                                     dl::BitmapLayoutH(10, 3), dl::BitmapSize(0, 0, 0, 5, 3),
+                                     dl::BitmapSizeH(5, 3)}));
     const CoLogEntry& load = *chip.CurrentFrame().Commands(0xFFFFFF24).at(0);
     EXPECT_EQ(load.payloadBytes, (png.size() + 3) & ~size_t(3));
     // CMD_GETPTR reports the same end.
@@ -242,12 +263,14 @@ TEST_F(Coproc, LoadImageWithNoDlEmitsNothingAndTakesOnlyItsOwnWords) {
     Str("x");
     Go();
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{dl::Begin(dl::kBitmaps), dl::Vertex2ii(1, 2, 20, 'x')}));
+    EXPECT_EQ(DlWords(),
+              (std::vector<uint32_t>{dl::Begin(dl::kBitmaps), dl::Vertex2ii(1, 2, 20, 'x')}));
     EXPECT_EQ(chip.Read16(2), 0xF800);
 }
 
 TEST_F(Coproc, LoadImageFaultsOnSomethingElse) {
-    const uint8_t junk[16] = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e', 0, 0, 0, 0};
+    const uint8_t junk[16] = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i',
+                              'm', 'a', 'g', 'e', 0,   0,   0,   0};
     Words({0xFFFFFF24, 0, 0});
     Bytes(junk, sizeof junk);
     Go();
@@ -256,26 +279,29 @@ TEST_F(Coproc, LoadImageFaultsOnSomethingElse) {
 
 TEST_F(Coproc, MatrixCommandsWriteTheInverseAsBitmapTransform) {
     // Scale by 2 then move 10 px right: screen = 2 * bitmap + (10, 0) ...
-    Words({0xFFFFFF26, 0xFFFFFF27, uint32_t(10 << 16), 0, 0xFFFFFF28, uint32_t(2 << 16), uint32_t(2 << 16),
-           0xFFFFFF2A});
+    Words({0xFFFFFF26, 0xFFFFFF27, uint32_t(10 << 16), 0, 0xFFFFFF28, uint32_t(2 << 16),
+           uint32_t(2 << 16), 0xFFFFFF2A});
     Go();
     // ... so bitmap = screen / 2 - (5, 0): A = E = 0.5, C = -5 px.
-    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{dl::BitmapTransform(0, 128), dl::BitmapTransform(1, 0),
-                                                dl::BitmapTransform(2, -5 * 256), dl::BitmapTransform(3, 0),
-                                                dl::BitmapTransform(4, 128), dl::BitmapTransform(5, 0)}));
+    EXPECT_EQ(DlWords(),
+              (std::vector<uint32_t>{dl::BitmapTransform(0, 128), dl::BitmapTransform(1, 0),
+                                     dl::BitmapTransform(2, -5 * 256), dl::BitmapTransform(3, 0),
+                                     dl::BitmapTransform(4, 128), dl::BitmapTransform(5, 0)}));
     chip.ClearLog();
     // A quarter turn: x' = -y, y' = x on the screen; the inverse has B = 1, D = -1.
     Words({0xFFFFFF26, 0xFFFFFF29, 16384, 0xFFFFFF2A});
     Go();
-    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{dl::BitmapTransform(0, 0), dl::BitmapTransform(1, 256),
-                                                dl::BitmapTransform(2, 0), dl::BitmapTransform(3, -256),
-                                                dl::BitmapTransform(4, 0), dl::BitmapTransform(5, 0)}));
+    EXPECT_EQ(DlWords(),
+              (std::vector<uint32_t>{dl::BitmapTransform(0, 0), dl::BitmapTransform(1, 256),
+                                     dl::BitmapTransform(2, 0), dl::BitmapTransform(3, -256),
+                                     dl::BitmapTransform(4, 0), dl::BitmapTransform(5, 0)}));
 }
 
 TEST_F(Coproc, BitmapTransformSolvesThreePointPairs) {
     auto f = [](int v) { return uint32_t(v * 65536); };
     // Screen (0,0) (10,0) (0,10) show bitmap (0,0) (5,0) (0,5): half scale.
-    Words({0xFFFFFF21, f(0), f(0), f(10), f(0), f(0), f(10), f(0), f(0), f(5), f(0), f(0), f(5), 0});
+    Words(
+        {0xFFFFFF21, f(0), f(0), f(10), f(0), f(0), f(10), f(0), f(0), f(5), f(0), f(0), f(5), 0});
     Go();
     EXPECT_EQ(Result(1), 0u);
     EXPECT_EQ(DlWords().at(0), dl::BitmapTransform(0, 128));
@@ -293,8 +319,9 @@ TEST_F(Coproc, TouchReadsTagAndTrackerOfTheLastFrame) {
     EXPECT_EQ(chip.Register(REG_TOUCH_TAG), 0u);
     // A vertical tracked bar (tag 5) and a rotary area (tag 6).
     Frame({dl::LineWidth(8), dl::Begin(dl::kRects), dl::Tag(5), dl::Vertex2ii(300, 100, 0, 0),
-           dl::Vertex2ii(315, 199, 0, 0), dl::Tag(6), dl::Vertex2ii(0, 0, 0, 0), dl::Vertex2ii(99, 99, 0, 0),
-           0xFFFFFF2C, Pair(300, 100), Pair(16, 100), 5, 0xFFFFFF2C, Pair(50, 50), Pair(1, 1), 6});
+           dl::Vertex2ii(315, 199, 0, 0), dl::Tag(6), dl::Vertex2ii(0, 0, 0, 0),
+           dl::Vertex2ii(99, 99, 0, 0), 0xFFFFFF2C, Pair(300, 100), Pair(16, 100), 5, 0xFFFFFF2C,
+           Pair(50, 50), Pair(1, 1), 6});
     ASSERT_TRUE(Idle());
     ChipDraw_Touch(chip, 305, 150);
     EXPECT_EQ(chip.Register(REG_TOUCH_SCREEN_XY), uint32_t(305 << 16 | 150));
@@ -331,9 +358,10 @@ TEST_F(Coproc, CalibrateWaitsForTheScriptedTapsThenAnswersOne) {
 }
 
 TEST_F(Coproc, Snapshot2CopiesTheShownPixels) {
-    Frame({dl::ClearColorRgb(0x123456), dl::Clear(1, 1, 1), dl::ColorRgb(0xFF0000), dl::PointSize(8),
-           dl::Begin(dl::kPoints), dl::Vertex2ii(3, 7, 0, 0)});
-    Words({0xFFFFFF37, 0x20, 5000, Pair(2, 7), Pair(3, 1), 0xFFFFFF37, 7, 6000, Pair(318, 0), Pair(4, 1)});
+    Frame({dl::ClearColorRgb(0x123456), dl::Clear(1, 1, 1), dl::ColorRgb(0xFF0000),
+           dl::PointSize(8), dl::Begin(dl::kPoints), dl::Vertex2ii(3, 7, 0, 0)});
+    Words({0xFFFFFF37, 0x20, 5000, Pair(2, 7), Pair(3, 1), 0xFFFFFF37, 7, 6000, Pair(318, 0),
+           Pair(4, 1)});
     Go();
     ASSERT_TRUE(Idle());
     EXPECT_EQ(chip.Read32(5000), 0xFF123456u);
@@ -348,7 +376,8 @@ TEST_F(Coproc, Snapshot2CopiesTheShownPixels) {
 
 TEST_F(Coproc, SetRotateTurnsThePicture) {
     Words({0xFFFFFF36, 2});
-    Frame({dl::ColorRgb(0xFFFFFF), dl::PointSize(8), dl::Begin(dl::kPoints), dl::Vertex2ii(0, 0, 0, 0)});
+    Frame({dl::ColorRgb(0xFFFFFF), dl::PointSize(8), dl::Begin(dl::kPoints),
+           dl::Vertex2ii(0, 0, 0, 0)});
     EXPECT_EQ(chip.Register(REG_ROTATE), 2u);
     EXPECT_EQ(Frame_Rgb(Shown(), kFrameWidth - 1, kFrameHeight - 1), 0xFFFFFFu);
     EXPECT_EQ(Frame_Rgb(Shown(), 0, 0), 0u);
@@ -356,7 +385,8 @@ TEST_F(Coproc, SetRotateTurnsThePicture) {
 
 TEST_F(Coproc, ButtonShowsItsFaceAndLabelAndKeepsTheListState) {
     Open();
-    Words({0xFFFFFF0A, 0x0000FF, dl::ColorRgb(0xFFFFFF), 0xFFFFFF0D, Pair(100, 100), Pair(80, 30), Pair(27, 256)});
+    Words({0xFFFFFF0A, 0x0000FF, dl::ColorRgb(0xFFFFFF), 0xFFFFFF0D, Pair(100, 100), Pair(80, 30),
+           Pair(27, 256)});
     Str("Go");
     Close();
     ASSERT_TRUE(Idle());
@@ -365,7 +395,8 @@ TEST_F(Coproc, ButtonShowsItsFaceAndLabelAndKeepsTheListState) {
     EXPECT_EQ(Frame_Rgb(f, 99, 115), 0u);
     int white = 0;
     for (int y = 100; y < 130; ++y)
-        for (int x = 100; x < 180; ++x) white += Frame_Rgb(f, x, y) == 0xFFFFFF;
+        for (int x = 100; x < 180; ++x)
+            white += Frame_Rgb(f, x, y) == 0xFFFFFF;
     EXPECT_GT(white, 10); // the label
     // The face was drawn in a saved context: the list's colour is back.
     const std::vector<uint32_t>& words = chip.Frames().back().dlWords;
@@ -373,7 +404,8 @@ TEST_F(Coproc, ButtonShowsItsFaceAndLabelAndKeepsTheListState) {
 }
 
 TEST_F(Coproc, SliderAndToggleShowTheirValue) {
-    Frame({0xFFFFFF0A, 0xFF0000, 0xFFFFFF09, 0x00FF00, 0xFFFFFF10, Pair(10, 10), Pair(200, 10), Pair(0, 25), 100});
+    Frame({0xFFFFFF0A, 0xFF0000, 0xFFFFFF09, 0x00FF00, 0xFFFFFF10, Pair(10, 10), Pair(200, 10),
+           Pair(0, 25), 100});
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Frame_Rgb(Shown(), 30, 15), 0xFF0000u);  // filled quarter
     EXPECT_EQ(Frame_Rgb(Shown(), 150, 15), 0x00FF00u); // rest of the bar
@@ -388,7 +420,8 @@ TEST_F(Coproc, SliderAndToggleShowTheirValue) {
     EXPECT_EQ(t.args, (std::vector<int64_t>{10, 10, 100, 27, 0, 65535}));
     // Only "on" is written: two glyphs.
     int cells = 0;
-    for (uint32_t w : chip.Frames().back().dlWords) cells += (w >> 31) == 1;
+    for (uint32_t w : chip.Frames().back().dlWords)
+        cells += (w >> 31) == 1;
     EXPECT_EQ(cells, 2);
 }
 
@@ -398,23 +431,60 @@ TEST_F(Coproc, WidgetsDrawInTheirAreaAndRestoreTheContext) {
     struct Case {
         const char* name;
         std::vector<uint32_t> words;
-        const char* text; // string parameter, or null
+        const char* text;   // string parameter, or null
         int x0, y0, x1, y1; // where pixels may appear
     } cases[] = {
-        {"progress", {0xFFFFFF0F, Pair(20, 20), Pair(100, 12), Pair(0, 30), 100}, nullptr, 20, 20, 120, 32},
-        {"scrollbar", {0xFFFFFF11, Pair(20, 20), Pair(12, 100), Pair(0, 10), Pair(20, 100)}, nullptr, 20, 20, 32, 120},
-        {"gauge", {0xFFFFFF13, Pair(100, 100), Pair(40, 0), Pair(5, 2), Pair(30, 100)}, nullptr, 60, 60, 141, 141},
-        {"clock", {0xFFFFFF14, Pair(100, 100), Pair(40, 0), Pair(3, 20), Pair(40, 0)}, nullptr, 60, 60, 141, 141},
-        {"gradient", {0xFFFFFF0B, Pair(0, 0), 0x0000FF, Pair(0, 239), 0xFF0000}, nullptr, 0, 0, 320, 240},
+        {"progress",
+         {0xFFFFFF0F, Pair(20, 20), Pair(100, 12), Pair(0, 30), 100},
+         nullptr,
+         20,
+         20,
+         120,
+         32},
+        {"scrollbar",
+         {0xFFFFFF11, Pair(20, 20), Pair(12, 100), Pair(0, 10), Pair(20, 100)},
+         nullptr,
+         20,
+         20,
+         32,
+         120},
+        {"gauge",
+         {0xFFFFFF13, Pair(100, 100), Pair(40, 0), Pair(5, 2), Pair(30, 100)},
+         nullptr,
+         60,
+         60,
+         141,
+         141},
+        {"clock",
+         {0xFFFFFF14, Pair(100, 100), Pair(40, 0), Pair(3, 20), Pair(40, 0)},
+         nullptr,
+         60,
+         60,
+         141,
+         141},
+        {"gradient",
+         {0xFFFFFF0B, Pair(0, 0), 0x0000FF, Pair(0, 239), 0xFF0000},
+         nullptr,
+         0,
+         0,
+         320,
+         240},
         {"spinner", {0xFFFFFF16, Pair(100, 100), Pair(0, 0)}, nullptr, 80, 80, 121, 121},
         {"button", {0xFFFFFF0D, Pair(20, 20), Pair(60, 24), Pair(26, 0)}, "OK", 20, 20, 80, 44},
-        {"toggle", {0xFFFFFF12, Pair(20, 20), Pair(60, 26), Pair(0, 0)}, "no\xFFyes", 20, 20, 80, 36},
+        {"toggle",
+         {0xFFFFFF12, Pair(20, 20), Pair(60, 26), Pair(0, 0)},
+         "no\xFFyes",
+         20,
+         20,
+         80,
+         36},
     };
     for (const Case& c : cases) {
         chip.ClearLog();
         Open();
         Word(dl::ColorRgb(0xFFFFFF));
-        for (uint32_t w : c.words) Word(w);
+        for (uint32_t w : c.words)
+            Word(w);
         if (c.text) Str(c.text);
         Close();
         ASSERT_TRUE(Idle()) << c.name;

@@ -31,7 +31,8 @@ struct RenderFixture : ::testing::Test {
     int CountLit() const {
         int n = 0;
         for (int y = 0; y < kFrameHeight; ++y)
-            for (int x = 0; x < kFrameWidth; ++x) n += Frame_Rgb(*frame, x, y) != 0;
+            for (int x = 0; x < kFrameWidth; ++x)
+                n += Frame_Rgb(*frame, x, y) != 0;
         return n;
     }
 };
@@ -53,11 +54,12 @@ TEST_F(RenderFixture, PointCoversTheDiscOfItsRadius) {
 }
 
 TEST_F(RenderFixture, LineIsACapsuleOfHalfWidthLineWidth) {
-    Render({dl::Clear(1, 1, 1), dl::LineWidth(16), dl::Begin(dl::kLines), dl::Vertex2ii(10, 20, 0, 0),
-            dl::Vertex2ii(30, 20, 0, 0), dl::End(), dl::Display()});
+    Render({dl::Clear(1, 1, 1), dl::LineWidth(16), dl::Begin(dl::kLines),
+            dl::Vertex2ii(10, 20, 0, 0), dl::Vertex2ii(30, 20, 0, 0), dl::End(), dl::Display()});
     // Rows 19..21 across x 10..30, plus one pixel of each round cap.
     for (int x = 10; x <= 30; ++x)
-        for (int y = 19; y <= 21; ++y) EXPECT_EQ(Frame_Rgb(*frame, x, y), kWhite) << x << "," << y;
+        for (int y = 19; y <= 21; ++y)
+            EXPECT_EQ(Frame_Rgb(*frame, x, y), kWhite) << x << "," << y;
     EXPECT_EQ(Frame_Rgb(*frame, 9, 20), kWhite);
     EXPECT_EQ(Frame_Rgb(*frame, 31, 20), kWhite);
     EXPECT_EQ(Frame_Rgb(*frame, 9, 19), 0u);
@@ -65,8 +67,9 @@ TEST_F(RenderFixture, LineIsACapsuleOfHalfWidthLineWidth) {
 }
 
 TEST_F(RenderFixture, LineStripJoinsConsecutiveVertices) {
-    Render({dl::Clear(1, 1, 1), dl::LineWidth(8), dl::Begin(dl::kLineStrip), dl::Vertex2ii(10, 10, 0, 0),
-            dl::Vertex2ii(20, 10, 0, 0), dl::Vertex2ii(20, 30, 0, 0), dl::Display()});
+    Render({dl::Clear(1, 1, 1), dl::LineWidth(8), dl::Begin(dl::kLineStrip),
+            dl::Vertex2ii(10, 10, 0, 0), dl::Vertex2ii(20, 10, 0, 0), dl::Vertex2ii(20, 30, 0, 0),
+            dl::Display()});
     EXPECT_EQ(CountLit(), 11 + 20); // (10..20, 10) and (20, 11..30)
     EXPECT_EQ(Frame_Rgb(*frame, 20, 30), kWhite);
     EXPECT_EQ(Frame_Rgb(*frame, 10, 30), 0u);
@@ -96,8 +99,10 @@ TEST_F(RenderFixture, RoundRectCoversExactlyItsPixels) {
             for (int x = 0; x < 100; ++x) {
                 bool in = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
                 // Corner pixels lie within radius + 0.5 of the corner circle's centre.
-                double cx = x < c.x + c.r ? c.x + c.r : (x > c.x + c.w - 1 - c.r ? c.x + c.w - 1 - c.r : x);
-                double cy = y < c.y + c.r ? c.y + c.r : (y > c.y + c.h - 1 - c.r ? c.y + c.h - 1 - c.r : y);
+                double cx =
+                    x < c.x + c.r ? c.x + c.r : (x > c.x + c.w - 1 - c.r ? c.x + c.w - 1 - c.r : x);
+                double cy =
+                    y < c.y + c.r ? c.y + c.r : (y > c.y + c.h - 1 - c.r ? c.y + c.h - 1 - c.r : y);
                 in = in && std::hypot(x - cx, y - cy) <= c.r + 0.5;
                 expected += in;
                 ASSERT_EQ(Frame_Rgb(*frame, x, y) == kWhite, in)
@@ -130,32 +135,67 @@ struct FormatCase {
 
 TEST_F(RenderFixture, BitmapFormatsDecodeTheirTexels) {
     const FormatCase cases[] = {
-        {"RGB565", kRgb565, 4, {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF}, {},
+        {"RGB565",
+         kRgb565,
+         4,
+         {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF},
+         {},
          {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}},
-        {"RGB332", kRgb332, 2, {0xE0, 0x1C, 0x03, 0xFF}, {}, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}},
-        {"ARGB1555", kArgb1555, 4, {0x00, 0xFC, 0x00, 0x7C, 0xE0, 0x83, 0xFF, 0xFF}, {},
+        {"RGB332",
+         kRgb332,
+         2,
+         {0xE0, 0x1C, 0x03, 0xFF},
+         {},
+         {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}},
+        {"ARGB1555",
+         kArgb1555,
+         4,
+         {0x00, 0xFC, 0x00, 0x7C, 0xE0, 0x83, 0xFF, 0xFF},
+         {},
          {0xFF0000, 0x000000, 0x00FF00, 0xFFFFFF}},
-        {"ARGB4", kArgb4, 4, {0x00, 0xFF, 0xF0, 0xF0, 0x0F, 0xF0, 0xFF, 0x0F}, {},
+        {"ARGB4",
+         kArgb4,
+         4,
+         {0x00, 0xFF, 0xF0, 0xF0, 0x0F, 0xF0, 0xFF, 0x0F},
+         {},
          {0xFF0000, 0x00FF00, 0x0000FF, 0x000000}},
         {"L1", kL1, 1, {0x80, 0x40}, {}, {0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF}},
         {"L2", kL2, 1, {0xC0, 0x10}, {}, {0xFFFFFF, 0x000000, 0x000000, 0x555555}},
         {"L4", kL4, 1, {0xF0, 0x08}, {}, {0xFFFFFF, 0x000000, 0x000000, 0x888888}},
         {"L8", kL8, 2, {0xFF, 0x00, 0x40, 0x80}, {}, {0xFFFFFF, 0x000000, 0x404040, 0x808080}},
-        {"PALETTED8", kPaletted8, 2, {0, 1, 2, 1}, {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00},
+        {"PALETTED8",
+         kPaletted8,
+         2,
+         {0, 1, 2, 1},
+         {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00},
          {0xFF0000, 0x0000FF, 0x000000, 0x0000FF}},
-        {"PALETTED565", kPaletted565, 2, {1, 0, 0, 1}, {0x00, 0xF8, 0x1F, 0x00},
+        {"PALETTED565",
+         kPaletted565,
+         2,
+         {1, 0, 0, 1},
+         {0x00, 0xF8, 0x1F, 0x00},
          {0x0000FF, 0xFF0000, 0xFF0000, 0x0000FF}},
-        {"PALETTED4444", kPaletted4444, 2, {0, 1, 1, 0}, {0x00, 0xFF, 0x0F, 0xF0},
+        {"PALETTED4444",
+         kPaletted4444,
+         2,
+         {0, 1, 1, 0},
+         {0x00, 0xFF, 0x0F, 0xF0},
          {0xFF0000, 0x0000FF, 0x0000FF, 0xFF0000}},
-        {"ARGB2", kArgb2, 2, {0xF0, 0xCC, 0xC3, 0x3F}, {}, {0xFF0000, 0x00FF00, 0x0000FF, 0x000000}},
+        {"ARGB2",
+         kArgb2,
+         2,
+         {0xF0, 0xCC, 0xC3, 0x3F},
+         {},
+         {0xFF0000, 0x00FF00, 0x0000FF, 0x000000}},
     };
     for (const FormatCase& c : cases) {
         std::fill(ram.begin(), ram.end(), 0);
         std::copy(c.bytes.begin(), c.bytes.end(), ram.begin() + 256);
         std::copy(c.palette.begin(), c.palette.end(), ram.begin() + 4096);
-        Render({dl::Clear(1, 1, 1), dl::PaletteSource(4096), dl::BitmapHandle(3), dl::BitmapSource(256),
-                dl::BitmapLayout(c.format, c.stride, 2), dl::BitmapSize(0, 0, 0, 2, 2),
-                dl::Begin(dl::kBitmaps), dl::Vertex2ii(40, 50, 3, 0), dl::End(), dl::Display()});
+        Render({dl::Clear(1, 1, 1), dl::PaletteSource(4096), dl::BitmapHandle(3),
+                dl::BitmapSource(256), dl::BitmapLayout(c.format, c.stride, 2),
+                dl::BitmapSize(0, 0, 0, 2, 2), dl::Begin(dl::kBitmaps), dl::Vertex2ii(40, 50, 3, 0),
+                dl::End(), dl::Display()});
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(Frame_Rgb(*frame, 40 + i % 2, 50 + i / 2), c.expected[i])
                 << c.name << " texel " << i;
@@ -167,9 +207,10 @@ TEST_F(RenderFixture, BitmapColourIsMultipliedByColorRgbAndCellsStepByCellSize) 
     // Two 1x1 L8 cells: 0x00 and 0xFF; cell 1 drawn in COLOR_RGB (255, 128, 0).
     ram[100] = 0x00;
     ram[101] = 0xFF;
-    Render({dl::Clear(1, 1, 1), dl::BitmapHandle(1), dl::BitmapSource(100), dl::BitmapLayout(kL8, 1, 1),
-            dl::BitmapSize(0, 0, 0, 1, 1), dl::ColorRgb(0xFF8000), dl::Begin(dl::kBitmaps),
-            dl::Vertex2ii(5, 5, 1, 0), dl::Vertex2ii(6, 5, 1, 1), dl::Display()});
+    Render({dl::Clear(1, 1, 1), dl::BitmapHandle(1), dl::BitmapSource(100),
+            dl::BitmapLayout(kL8, 1, 1), dl::BitmapSize(0, 0, 0, 1, 1), dl::ColorRgb(0xFF8000),
+            dl::Begin(dl::kBitmaps), dl::Vertex2ii(5, 5, 1, 0), dl::Vertex2ii(6, 5, 1, 1),
+            dl::Display()});
     EXPECT_EQ(Frame_Rgb(*frame, 5, 5), 0u);
     EXPECT_EQ(Frame_Rgb(*frame, 6, 5), 0xFF8000u);
 }
@@ -183,7 +224,8 @@ TEST_F(RenderFixture, BitmapTransformScalesAndRepeatWraps) {
             dl::Vertex2f(0, 0), dl::Display()});
     const uint32_t expected[8] = {0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF,
                                   0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF};
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(Frame_Rgb(*frame, x, 0), expected[x]) << x;
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(Frame_Rgb(*frame, x, 0), expected[x]) << x;
 }
 
 TEST_F(RenderFixture, BilinearFilterBlendsNeighbouringTexels) {
@@ -234,9 +276,9 @@ TEST_F(RenderFixture, BlendingFollowsBlendFuncAndColorA) {
 TEST_F(RenderFixture, AlphaFuncRejectsTransparentTexels) {
     ram[0] = 0x00; // L8: transparent, then opaque
     ram[1] = 0xFF;
-    Render({dl::ClearTag(0), dl::Clear(1, 1, 1), dl::AlphaFunc(4, 1), dl::Tag(9), dl::BitmapSource(0),
-            dl::BitmapLayout(kL8, 2, 1), dl::BitmapSize(0, 0, 0, 2, 1), dl::Begin(dl::kBitmaps),
-            dl::Vertex2f(0, 0), dl::Display()});
+    Render({dl::ClearTag(0), dl::Clear(1, 1, 1), dl::AlphaFunc(4, 1), dl::Tag(9),
+            dl::BitmapSource(0), dl::BitmapLayout(kL8, 2, 1), dl::BitmapSize(0, 0, 0, 2, 1),
+            dl::Begin(dl::kBitmaps), dl::Vertex2f(0, 0), dl::Display()});
     EXPECT_EQ(Frame_Tag(*frame, 0, 0), 0);
     EXPECT_EQ(Frame_Tag(*frame, 1, 0), 9);
 }
@@ -256,10 +298,10 @@ TEST_F(RenderFixture, SaveRestoreBringsBackTheWholeState) {
 }
 
 TEST_F(RenderFixture, TagsAreWrittenOnlyWhereDrawnAndWhileTagMaskIsOn) {
-    Render({dl::ClearTag(1), dl::Clear(1, 1, 1), dl::LineWidth(8), dl::Begin(dl::kRects), dl::Tag(7),
-            dl::Vertex2ii(10, 10, 0, 0), dl::Vertex2ii(19, 19, 0, 0), dl::TagMask(0), dl::Tag(9),
-            dl::Vertex2ii(30, 10, 0, 0), dl::Vertex2ii(39, 19, 0, 0), dl::Clear(0, 0, 0),
-            dl::Display()});
+    Render({dl::ClearTag(1), dl::Clear(1, 1, 1), dl::LineWidth(8), dl::Begin(dl::kRects),
+            dl::Tag(7), dl::Vertex2ii(10, 10, 0, 0), dl::Vertex2ii(19, 19, 0, 0), dl::TagMask(0),
+            dl::Tag(9), dl::Vertex2ii(30, 10, 0, 0), dl::Vertex2ii(39, 19, 0, 0),
+            dl::Clear(0, 0, 0), dl::Display()});
     EXPECT_EQ(Frame_Tag(*frame, 15, 15), 7);
     EXPECT_EQ(Frame_Tag(*frame, 20, 15), 1);
     EXPECT_EQ(Frame_Tag(*frame, 35, 15), 1); // drawn with TAG_MASK off
@@ -279,18 +321,19 @@ TEST_F(RenderFixture, VertexFormatAndTranslateScaleTheCoordinates) {
 
 TEST_F(RenderFixture, ColorMaskProtectsChannels) {
     Render({dl::ClearColorRgb(0x102030), dl::Clear(1, 1, 1), dl::ColorMask(1, 0, 1, 1),
-            dl::ColorRgb(0xFFFFFF), dl::PointSize(16), dl::Begin(dl::kPoints), dl::Vertex2ii(3, 3, 0, 0),
-            dl::Display()});
+            dl::ColorRgb(0xFFFFFF), dl::PointSize(16), dl::Begin(dl::kPoints),
+            dl::Vertex2ii(3, 3, 0, 0), dl::Display()});
     EXPECT_EQ(Frame_Rgb(*frame, 3, 3), 0xFF20FFu);
     EXPECT_EQ(Frame_Rgb(*frame, 0, 0), 0x102030u);
 }
 
 TEST_F(RenderFixture, StencilMasksASecondShape) {
     // Mark a stripe in the stencil, then draw only where it is set.
-    Render({dl::Clear(1, 1, 1), dl::ColorMask(0, 0, 0, 0), dl::StencilOp(1, 2), dl::StencilFunc(7, 1, 255),
-            dl::LineWidth(8), dl::Begin(dl::kRects), dl::Vertex2ii(0, 0, 0, 0), dl::Vertex2ii(4, 9, 0, 0),
-            dl::ColorMask(1, 1, 1, 1), dl::StencilFunc(5, 1, 255), dl::StencilOp(1, 1),
-            dl::Vertex2ii(0, 0, 0, 0), dl::Vertex2ii(9, 9, 0, 0), dl::Display()});
+    Render({dl::Clear(1, 1, 1), dl::ColorMask(0, 0, 0, 0), dl::StencilOp(1, 2),
+            dl::StencilFunc(7, 1, 255), dl::LineWidth(8), dl::Begin(dl::kRects),
+            dl::Vertex2ii(0, 0, 0, 0), dl::Vertex2ii(4, 9, 0, 0), dl::ColorMask(1, 1, 1, 1),
+            dl::StencilFunc(5, 1, 255), dl::StencilOp(1, 1), dl::Vertex2ii(0, 0, 0, 0),
+            dl::Vertex2ii(9, 9, 0, 0), dl::Display()});
     EXPECT_EQ(Frame_Rgb(*frame, 4, 5), kWhite);
     EXPECT_EQ(Frame_Rgb(*frame, 5, 5), 0u);
 }
@@ -311,8 +354,8 @@ TEST_F(RenderFixture, CallReturnAndJumpAreFollowedAndLoopsEnd) {
 }
 
 TEST_F(RenderFixture, Rotate180TurnsColourAndTags) {
-    Render({dl::ClearTag(0), dl::Clear(1, 1, 1), dl::Tag(5), dl::PointSize(8), dl::Begin(dl::kPoints),
-            dl::Vertex2ii(1, 2, 0, 0), dl::Display()});
+    Render({dl::ClearTag(0), dl::Clear(1, 1, 1), dl::Tag(5), dl::PointSize(8),
+            dl::Begin(dl::kPoints), dl::Vertex2ii(1, 2, 0, 0), dl::Display()});
     Frame_Rotate180(*frame);
     EXPECT_EQ(Frame_Rgb(*frame, kFrameWidth - 2, kFrameHeight - 3), kWhite);
     EXPECT_EQ(Frame_Tag(*frame, kFrameWidth - 2, kFrameHeight - 3), 5);

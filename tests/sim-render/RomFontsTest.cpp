@@ -16,7 +16,8 @@ struct RomFontsFixture : ::testing::Test {
     }
     FontMetrics Metrics(int font) const {
         uint32_t table = Read32(kFontRootAddress);
-        return Font_ParseMetrics(&rom[table - kFontRomStart + (font - kFirstRomFont) * kMetricBlockSize]);
+        return Font_ParseMetrics(
+            &rom[table - kFontRomStart + (font - kFirstRomFont) * kMetricBlockSize]);
     }
     // Set texels of a glyph cell.
     int Ink(const FontMetrics& m, int c) const {
@@ -24,14 +25,16 @@ struct RomFontsFixture : ::testing::Test {
         EXPECT_GE(cell, kFontRomStart);
         EXPECT_LE(cell + m.stride * m.height, kFontRootAddress);
         int n = 0;
-        for (uint32_t i = 0; i < m.stride * m.height; ++i) n += rom[cell - kFontRomStart + i] != 0;
+        for (uint32_t i = 0; i < m.stride * m.height; ++i)
+            n += rom[cell - kFontRomStart + i] != 0;
         return n;
     }
 };
 
 TEST_F(RomFontsFixture, TableHoldsNineteenFontsWithTheChipsHeights) {
     ASSERT_TRUE(RomFonts_Build(rom.data()));
-    const int heights[] = {8, 8, 16, 16, 13, 17, 20, 22, 29, 38, 16, 20, 25, 28, 36, 49, 63, 83, 108};
+    const int heights[] = {8,  8,  16, 16, 13, 17, 20, 22, 29, 38,
+                           16, 20, 25, 28, 36, 49, 63, 83, 108};
     for (int f = kFirstRomFont; f <= kLastRomFont; ++f) {
         FontMetrics m = Metrics(f);
         SCOPED_TRACE(f);

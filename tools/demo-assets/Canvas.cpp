@@ -21,7 +21,8 @@ void Canvas::Blend(int x, int y, Rgb c, float a) {
 void Canvas::VerticalGradient(Rgb top, Rgb bottom) {
     for (int y = 0; y < height_; ++y) {
         Rgb c = Mix(top, bottom, height_ > 1 ? float(y) / float(height_ - 1) : 0);
-        for (int x = 0; x < width_; ++x) pixels_[size_t(y * width_ + x)] = c;
+        for (int x = 0; x < width_; ++x)
+            pixels_[size_t(y * width_ + x)] = c;
     }
 }
 
@@ -34,7 +35,8 @@ void Canvas::Fill(float x0, float y0, float x1, float y1, Rgb color, float alpha
             int hits = 0;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx)
-                    hits += inside(float(x) + (float(sx) + 0.5f) / 4, float(y) + (float(sy) + 0.5f) / 4);
+                    hits += inside(float(x) + (float(sx) + 0.5f) / 4,
+                                   float(y) + (float(sy) + 0.5f) / 4);
             if (hits) Blend(x, y, color, alpha * float(hits) / 16);
         }
 }
@@ -64,8 +66,8 @@ void Canvas::Rect(float x, float y, float w, float h, Rgb color, float alpha, fl
 void Canvas::Line(float ax, float ay, float bx, float by, float width, Rgb color, float alpha) {
     float hw = width / 2;
     float vx = bx - ax, vy = by - ay, len2 = vx * vx + vy * vy;
-    Fill(std::min(ax, bx) - hw, std::min(ay, by) - hw, std::max(ax, bx) + hw,
-         std::max(ay, by) + hw, color, alpha, [=](float x, float y) {
+    Fill(std::min(ax, bx) - hw, std::min(ay, by) - hw, std::max(ax, bx) + hw, std::max(ay, by) + hw,
+         color, alpha, [=](float x, float y) {
              float t = len2 > 0 ? ((x - ax) * vx + (y - ay) * vy) / len2 : 0;
              t = std::clamp(t, 0.0f, 1.0f);
              float dx = x - ax - t * vx, dy = y - ay - t * vy;
@@ -118,7 +120,8 @@ float Canvas::Text(const char* fontFile, float size, float x, float y, const std
             for (unsigned col = 0; col < g->bitmap.width; ++col) {
                 uint8_t v = g->bitmap.buffer[int(row) * g->bitmap.pitch + int(col)];
                 Blend(int(std::lround(pen)) + g->bitmap_left + int(col),
-                      int(std::lround(y)) - g->bitmap_top + int(row), color, alpha * float(v) / 255);
+                      int(std::lround(y)) - g->bitmap_top + int(row), color,
+                      alpha * float(v) / 255);
             }
         pen += float(g->advance.x) / 64;
     }

@@ -16,7 +16,7 @@ inline Rgb Mix(Rgb a, Rgb b, float t) {
 }
 
 class Canvas {
-public:
+  public:
     Canvas(int width, int height, Rgb fill);
 
     int Width() const { return width_; }
@@ -41,7 +41,7 @@ public:
 
     std::vector<uint8_t> Rgb8() const;
 
-private:
+  private:
     int width_, height_;
     std::vector<Rgb> pixels_;
 };

@@ -22,7 +22,6 @@ const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const char* kMonoBold = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
 
-
 Rgb Hex(uint32_t v) {
     return {float(v >> 16 & 255) / 255, float(v >> 8 & 255) / 255, float(v & 255) / 255};
 }
@@ -34,7 +33,8 @@ Rgb Hex(uint32_t v) {
 
 std::vector<uint8_t> EncodePng(const Canvas& c) {
     std::vector<uint8_t> rgb = c.Rgb8(), png;
-    if (!simrender::Png_Encode(rgb.data(), c.Width(), c.Height(), 3, png)) Die("PNG encoding failed");
+    if (!simrender::Png_Encode(rgb.data(), c.Width(), c.Height(), 3, png))
+        Die("PNG encoding failed");
     return png;
 }
 
@@ -74,7 +74,8 @@ Canvas StartScreen() {
     c.Fill(gx - gr, gy - gr, gx + gr, gy + gr, Hex(0x3BAA5C), 1, [=](float x, float y) {
         float dx = (x - gx) / gr, dy = (y - gy) / gr;
         if (dx * dx + dy * dy > 1) return false;
-        float land = std::sin(dx * 4.1f + 1.3f) * std::cos(dy * 3.3f - 0.4f) + 0.35f * std::sin(dx * 9 + dy * 7);
+        float land = std::sin(dx * 4.1f + 1.3f) * std::cos(dy * 3.3f - 0.4f) +
+                     0.35f * std::sin(dx * 9 + dy * 7);
         return land > 0.45f;
     });
     for (int i = -2; i <= 2; ++i) {
@@ -153,9 +154,8 @@ Canvas Marine() {
     c.Disc(150, 36, 15, Hex(0xFFE082));
     c.Disc(150, 36, 22, Hex(0xFFF3C4), 0.3f);
     c.Fill(0, 88, 200, 141, Hex(0x1565C0), 1, [](float, float y) { return y >= 88; });
-    c.Fill(0, 88, 200, 141, Hex(0x0D47A1), 1, [](float x, float y) {
-        return y >= 88 && std::sin(x * 0.25f + y * 0.9f) > 0.55f;
-    });
+    c.Fill(0, 88, 200, 141, Hex(0x0D47A1), 1,
+           [](float x, float y) { return y >= 88 && std::sin(x * 0.25f + y * 0.9f) > 0.55f; });
     for (int i = 0; i < 6; ++i) {
         float y = 96 + 8.0f * float(i);
         c.Fill(0, y - 2, 200, y + 2, Hex(0xBBDEFB), 0.6f, [=](float x, float py) {
@@ -164,9 +164,8 @@ Canvas Marine() {
         });
     }
     // island and lighthouse
-    c.Fill(10, 78, 80, 92, Hex(0x5D4037), 1, [](float x, float y) {
-        return y > 88 - 10 * std::exp(-(x - 45) * (x - 45) / 300.0f);
-    });
+    c.Fill(10, 78, 80, 92, Hex(0x5D4037), 1,
+           [](float x, float y) { return y > 88 - 10 * std::exp(-(x - 45) * (x - 45) / 300.0f); });
     c.Fill(36, 38, 54, 82, Hex(0xFAFAFA), 1, [](float x, float y) {
         float half = 5 + (y - 40) * 0.08f;
         return y >= 40 && y <= 82 && std::fabs(x - 45) <= half;
@@ -179,10 +178,10 @@ Canvas Marine() {
         });
     }
     c.Rect(40, 32, 10, 8, Hex(0xFFEB3B));
-    c.Fill(38, 24, 52, 33, Hex(0x263238), 1, [](float x, float y) { return y >= 33 - 8 + std::fabs(x - 45) * 1.1f; });
-    c.Fill(50, 26, 110, 44, Hex(0xFFF59D), 0.5f, [](float x, float y) {
-        return x > 50 && std::fabs(y - 36) < (x - 50) * 0.15f;
-    });
+    c.Fill(38, 24, 52, 33, Hex(0x263238), 1,
+           [](float x, float y) { return y >= 33 - 8 + std::fabs(x - 45) * 1.1f; });
+    c.Fill(50, 26, 110, 44, Hex(0xFFF59D), 0.5f,
+           [](float x, float y) { return x > 50 && std::fabs(y - 36) < (x - 50) * 0.15f; });
     // boat
     c.Fill(110, 96, 170, 110, Hex(0x3E2723), 1, [](float x, float y) {
         return y >= 100 && y <= 108 && x >= 112 + (y - 100) && x <= 168 - (y - 100);
@@ -190,9 +189,8 @@ Canvas Marine() {
     c.Fill(138, 56, 170, 100, Hex(0xFFFFFF), 1, [](float x, float y) {
         return x >= 141 && y <= 98 && y >= 58 + (x - 141) * 1.4f && x <= 166;
     });
-    c.Fill(112, 64, 140, 100, Hex(0xF5F5F5), 1, [](float x, float y) {
-        return x <= 138 && y <= 98 && y >= 64 + (138 - x) * 1.3f;
-    });
+    c.Fill(112, 64, 140, 100, Hex(0xF5F5F5), 1,
+           [](float x, float y) { return x <= 138 && y <= 98 && y >= 64 + (138 - x) * 1.3f; });
     c.Rect(138, 54, 3, 46, Hex(0x5D4037));
     return c;
 }
@@ -230,9 +228,11 @@ std::vector<uint8_t> DigitsFont() {
     constexpr int kW = 18, kH = 25, kStride = 3, kCells = 95;
     constexpr int32_t kGlyphAddress = 1000 + 148 - 32 * kStride * kH;
     std::vector<uint8_t> block(148 + kCells * kStride * kH, 0);
-    for (int ch = 32; ch < 127; ++ch) block[size_t(ch)] = kW;
+    for (int ch = 32; ch < 127; ++ch)
+        block[size_t(ch)] = kW;
     auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) block[at + size_t(i)] = uint8_t(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            block[at + size_t(i)] = uint8_t(v >> (8 * i));
     };
     put32(128, 1); // L1
     put32(132, kStride);
@@ -242,7 +242,8 @@ std::vector<uint8_t> DigitsFont() {
 
     FT_Library lib;
     FT_Face face;
-    if (FT_Init_FreeType(&lib) || FT_New_Face(lib, kMonoBold, 0, &face)) Die("cannot open mono font");
+    if (FT_Init_FreeType(&lib) || FT_New_Face(lib, kMonoBold, 0, &face))
+        Die("cannot open mono font");
     FT_Set_Pixel_Sizes(face, 0, 22);
     int ascent = int(face->size->metrics.ascender >> 6);
     for (int ch = 32; ch < 127; ++ch) {
@@ -252,7 +253,8 @@ std::vector<uint8_t> DigitsFont() {
         uint8_t* cell = &block[148 + size_t(ch - 32) * kStride * kH];
         for (unsigned row = 0; row < bm.rows; ++row)
             for (unsigned col = 0; col < bm.width; ++col) {
-                if (!(bm.buffer[int(row) * bm.pitch + int(col >> 3)] >> (7 - (col & 7)) & 1)) continue;
+                if (!(bm.buffer[int(row) * bm.pitch + int(col >> 3)] >> (7 - (col & 7)) & 1))
+                    continue;
                 int x = left + int(col), y = ascent - face->glyph->bitmap_top + int(row);
                 if (x < 0 || x >= kW || y < 0 || y >= kH) continue;
                 cell[y * kStride + x / 8] |= uint8_t(0x80 >> (x % 8));
@@ -265,9 +267,9 @@ std::vector<uint8_t> DigitsFont() {
 
 // Straight segments between knots, 0..122.
 std::vector<uint8_t> PlotHeights() {
-    const int knots[][2] = {{0, 0},     {30, 64},   {55, 40},  {90, 122}, {120, 86},
-                            {150, 100}, {185, 20},  {210, 58}, {240, 34}, {270, 110},
-                            {300, 72},  {325, 90},  {349, 0}};
+    const int knots[][2] = {{0, 0},     {30, 64},  {55, 40},  {90, 122}, {120, 86},
+                            {150, 100}, {185, 20}, {210, 58}, {240, 34}, {270, 110},
+                            {300, 72},  {325, 90}, {349, 0}};
     std::vector<uint8_t> h(350);
     for (size_t k = 0; k + 1 < sizeof knots / sizeof knots[0]; ++k) {
         int x0 = knots[k][0], y0 = knots[k][1], x1 = knots[k + 1][0], y1 = knots[k + 1][1];
@@ -317,8 +319,10 @@ int main(int argc, char** argv) {
                "zlib stream of a 200x141 RGB332 bitmap: harbour scene");
     WriteArray(f, "kDemoDigitsFont", DigitsFont(),
                "font block for handle 14: metric block and 95 L1 glyphs 18x25, stride 3");
-    WriteArray(f, "kDemoAntennaRgb565", ToRgb565(antenna), "raw 58x75 RGB565 bitmap: survey antenna");
-    WriteArray(f, "kDemoPlotHeights", PlotHeights(), "350 plot heights, 0..122 in straight segments");
+    WriteArray(f, "kDemoAntennaRgb565", ToRgb565(antenna),
+               "raw 58x75 RGB565 bitmap: survey antenna");
+    WriteArray(f, "kDemoPlotHeights", PlotHeights(),
+               "350 plot heights, 0..122 in straight segments");
     if (std::fclose(f) != 0) Die("write failed");
     return 0;
 }

@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     options.startActive = true;
     ChipModel chip(options);
     const std::string dir = argv[1];
-    bool ok = Sheet(chip, dir + "/fonts-16-25.png", 16, 25, 0) && Sheet(chip, dir + "/fonts-26-31.png", 26, 31, 0) &&
+    bool ok = Sheet(chip, dir + "/fonts-16-25.png", 16, 25, 0) &&
+              Sheet(chip, dir + "/fonts-26-31.png", 26, 31, 0) &&
               Sheet(chip, dir + "/fonts-32-34.png", 32, 34, 1);
     if (!ok) std::fprintf(stderr, "font-sheet: cannot write to %s\n", argv[1]);
     return ok ? 0 : 1;
