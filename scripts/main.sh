@@ -21,3 +21,8 @@ echo "=== QuillonConvert: first and last message time"
 # Date mode copies NMEA sentences through as well; the report is at the end.
 "$convert" -d "$sample" out/mixed-dates.txt 2>/dev/null
 tail -n 6 out/mixed-dates.txt
+
+# PanelDemo on the stand-ins: the real program code over the virtual GPIO
+# wire and the simulated FT81x; every demo's last frame is kept as a PNG.
+echo "=== PanelDemo-sim: one picture per demo -> out/gallery/"
+bash demo/sim/gallery.sh build/host out/gallery
