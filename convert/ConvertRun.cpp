@@ -30,10 +30,10 @@ uint8_t buffer2[QUILLON_BUFFER_SIZE + 1];
 uint8_t inputBlock[1 << 16];
 NmeaParseState nmea;
 
-void printCounts(FILE* err, const ConvertCounters& c) {
-  std::fprintf(err, "  Byte count = %llu, Frame count = %lu, Message count = %lu\n", c.bytesFramed, c.frames,
-               c.messages);
-}
+// The counts line after a checksum failure.  It goes out in the same
+// fprintf as the failure line: standard error is unbuffered, so every call
+// is a system call of its own.
+#define CHECKSUM_COUNTS_LINE "  Byte count = %llu, Frame count = %lu, Message count = %lu\n"
 
 void recordTime(ConvertCounters* c, unsigned week, uint32_t milliseconds) {
   if (c->firstWeek == 0) {
@@ -70,8 +70,8 @@ class Converter {
   void asciiLine(const char* line, int length) {
     ++c_.frames;
     if (!__C_QuillonChecksumAOk(line)) {
-      std::fprintf(io_.diagnostics, "Checksum failure converting ASCII message '%s'\n", line);
-      printCounts(io_.diagnostics, c_);
+      std::fprintf(io_.diagnostics, "Checksum failure converting ASCII message '%s'\n" CHECKSUM_COUNTS_LINE, line,
+                   c_.bytesFramed, c_.frames, c_.messages);
       failedChecksum(reinterpret_cast<const uint8_t*>(line), length);
       return;
     }
@@ -100,8 +100,8 @@ class Converter {
     ++c_.frames;
     const unsigned id = bytesToUshort(frame + QH_MESSAGE_ID);
     if (__C_QuillonCalcChecksumBin(frame, static_cast<size_t>(length)) != 0) {
-      std::fprintf(io_.diagnostics, "Checksum failure converting binary message no %u\n", id);
-      printCounts(io_.diagnostics, c_);
+      std::fprintf(io_.diagnostics, "Checksum failure converting binary message no %u\n" CHECKSUM_COUNTS_LINE, id,
+                   c_.bytesFramed, c_.frames, c_.messages);
       errorLine();
       failedChecksum(frame, length);
       return;

@@ -58,7 +58,14 @@ int QuillonConvert_Main(int argc, const char* const* argv) {
       return CONVERT_CANNOT_CREATE;
     }
   }
-  if (settings.forever) std::setvbuf(stdout, nullptr, _IONBF, 0);
+  if (settings.forever) {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+  } else if (output != stdout) {
+    // A file we created ourselves: write it in large pieces instead of the
+    // C library's block-sized ones, which cost a system call per 4 KiB.
+    static char outputBuffer[1 << 20];
+    std::setvbuf(output, outputBuffer, _IOFBF, sizeof outputBuffer);
+  }
 
   ConvertCounters counters;
   const ConvertStreams streams{input, output, stdout, stderr};
