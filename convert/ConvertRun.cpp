@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "DateConversion.h"
+#include "FramerRuns.h"
 #include "NmeaParseByte.h"
 #include "NoiseDisplay.h"
 #include "QuillonAsciiToBinary.h"
@@ -154,44 +155,6 @@ class Converter {
   ConvertCounters& c_;
 };
 
-// Bytes that extend a line without ending it or starting an NMEA sentence.
-struct LineByteTable {
-  bool value[256];
-  constexpr LineByteTable() : value() {
-    for (int b = 32; b <= 126; ++b) value[b] = b != '$';
-  }
-};
-constexpr LineByteTable kLineBytes;
-const bool (&kLineByte)[256] = kLineBytes.value;
-
-// Stores a run of bytes that the framer would only append: the middle of a
-// binary frame's body or of a line's text, up to but not including the byte
-// that may end the frame, and not past a '$' (the NMEA framer must see it).
-// Returns how many bytes it took; 0 leaves everything to the per-byte path.
-size_t takeFrameRun(QuillonParseState* p, const uint8_t* bytes, size_t available) {
-  if (p->count < 0) return 0;
-  size_t n = 0;
-  if (p->state == QUILLON_PARSE_BODY) {
-    if (p->frameLength >= QUILLON_BUFFER_SIZE || p->count >= p->frameLength - 1) return 0;
-    n = static_cast<size_t>(p->frameLength - 1 - p->count);
-    if (n > available) n = available;
-    const void* dollar = std::memchr(bytes, '$', n);
-    if (dollar != nullptr) n = static_cast<size_t>(static_cast<const uint8_t*>(dollar) - bytes);
-  } else if (p->state == QUILLON_PARSE_ASCII) {
-    size_t limit = static_cast<size_t>(QUILLON_BUFFER_SIZE - 1 - p->count);
-    if (p->count >= QUILLON_BUFFER_SIZE - 1) return 0;
-    if (limit > available) limit = available;
-    while (n < limit && kLineByte[bytes[n]]) ++n;
-  } else {
-    return 0;
-  }
-  if (n == 0) return 0;
-  std::memcpy(parsebuf + p->count, bytes, n);
-  p->count += static_cast<int>(n);
-  p->previous = bytes[n - 1];
-  return n;
-}
-
 // Forever mode: polls the input until the process is stopped.
 int readForever(const ConvertSettings& s, const ConvertStreams& io) {
   for (;;) {
@@ -285,19 +248,18 @@ void ConvertRun_Loop(const ConvertSettings& s, const ConvertStreams& io, const C
         blockPosition = 0;
         if (blockLength == 0) break;
       }
-      if (nmea.state == NMEA_PARSE_HUNTING) {
-        size_t room = blockLength - blockPosition;
-        if (limited && static_cast<int64_t>(room) > range.limit - bytesRead) {
-          room = static_cast<size_t>(range.limit - bytesRead);
-        }
-        const size_t taken = takeFrameRun(&parser, inputBlock + blockPosition, room);
-        if (taken != 0) {
-          blockPosition += taken;
-          bytesRead += static_cast<int64_t>(taken);
-          bytesFramed += taken;
-          previous = parser.previous;
-          continue;
-        }
+      size_t room = blockLength - blockPosition;
+      if (limited && static_cast<int64_t>(room) > range.limit - bytesRead) {
+        room = static_cast<size_t>(range.limit - bytesRead);
+      }
+      const size_t taken = FramerRuns_Take(&parser, parsebuf, QUILLON_BUFFER_SIZE, &nmea,
+                                           inputBlock + blockPosition, room, !showNoise);
+      if (taken != 0) {
+        blockPosition += taken;
+        bytesRead += static_cast<int64_t>(taken);
+        bytesFramed += taken;
+        previous = parser.previous;
+        continue;
       }
       byte = inputBlock[blockPosition++];
       ++bytesRead;
