@@ -70,7 +70,7 @@ class Converter {
 
   void asciiLine(const char* line, int length) {
     ++c_.frames;
-    if (!__C_QuillonChecksumAOk(line)) {
+    if (!QuillonChecksumFramedLineOk(line, length)) {
       std::fprintf(io_.diagnostics, "Checksum failure converting ASCII message '%s'\n" CHECKSUM_COUNTS_LINE, line,
                    c_.bytesFramed, c_.frames, c_.messages);
       failedChecksum(reinterpret_cast<const uint8_t*>(line), length);

@@ -50,6 +50,13 @@ bool IsTerminatingStar(const char* star) {
     return IsControlOrEnd(star[9]);
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 } // namespace
 
 uint32_t QuillonChecksumUpdate(uint32_t crc, const void* data, size_t length) {
@@ -91,6 +98,18 @@ int __C_QuillonChecksumAOk(const char* text) {
     const char* digitsEnd = nullptr;
     const uint32_t stored = cBscStrToX(digits, &digitsEnd);
     return stored == crc && digitsEnd - digits >= 8 ? 1 : 0;
+}
+
+int QuillonChecksumFramedLineOk(const char* line, int length) {
+    if (length < 10 || (line[0] != '#' && line[0] != '%') || line[length - 9] != '*')
+        return __C_QuillonChecksumAOk(line);
+    uint32_t stored = 0;
+    for (int i = length - 8; i < length; ++i) {
+        const int digit = HexDigit(line[i]);
+        if (digit < 0) return __C_QuillonChecksumAOk(line);
+        stored = stored << 4 | static_cast<uint32_t>(digit);
+    }
+    return QuillonChecksumUpdate(0, line + 1, static_cast<size_t>(length - 10)) == stored ? 1 : 0;
 }
 
 void __C_QuillonCorrectChecksumA(char* text) {

@@ -22,6 +22,13 @@ uint32_t __C_QuillonCalcChecksumA(const char* text, const char** end);
 // least eight hexadecimal digits after its terminating "*", else 0.
 int __C_QuillonChecksumAOk(const char* text);
 
+// The same answer as __C_QuillonChecksumAOk for a line as the framer hands it
+// over: length printable characters from its "#" or "%", then a 0. Such a
+// line can only end its covered region at a "*" nine or one characters from
+// its end, so the usual "*" and eight digits are checked in place and the CRC
+// taken in one pass; any other line goes the general way.
+int QuillonChecksumFramedLineOk(const char* line, int length);
+
 // Writes the line's CRC as eight lowercase hexadecimal digits after its
 // terminating "*" (over the "xxxxxxxx" placeholder). Writes nothing when the
 // covered region does not end at a "*" followed by eight characters.

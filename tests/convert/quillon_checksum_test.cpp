@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "QuillonChecksum.h"
+#include "QuillonSelfTestSamples.h"
 #include "QuillonTestFrames.h"
 
 using quillon_test::ReferenceCrc;
@@ -133,4 +136,40 @@ TEST(QuillonCorrectChecksumA, WritesNothingWithoutRoomForDigits) {
     char noStar[] = "#AB;1,2\r\n";
     __C_QuillonCorrectChecksumA(noStar);
     EXPECT_STREQ(noStar, "#AB;1,2\r\n");
+}
+
+// The framed-line check is a shortcut of the general one: every variant of
+// the tail that could take it down another road must give the same answer.
+TEST(QuillonChecksumA, FramedLineCheckAgreesWithGeneralCheck) {
+    std::vector<std::string> lines;
+    for (const QuillonSelfTestSample* s = kQuillonSelfTestSamples; s->line; ++s) lines.emplace_back(s->line);
+    const std::string good = lines[0];
+    const std::string body = good.substr(0, good.size() - 9);
+    const std::string digits = good.substr(good.size() - 8);
+    std::string upper = digits;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const char* tails[] = {"", "*", "*1", "*0x123456", "* 1234567", "*+1234567", "*123456789", "*1234567g"};
+    lines.push_back(body + "*" + upper);
+    lines.push_back(body + "**" + digits);
+    lines.push_back(body + "*" + digits + "*");
+    lines.push_back("%" + good.substr(1));
+    lines.push_back("#*12345678");
+    lines.push_back("#a*12345678");
+    lines.push_back("#x");
+    for (const char* tail : tails) lines.push_back(body + tail);
+    for (size_t i = 0, n = lines.size(); i < n; ++i) {
+        std::string broken = lines[i];
+        broken[broken.size() / 2] ^= 1;
+        lines.push_back(broken);
+        broken = lines[i];
+        broken.back() = broken.back() == '0' ? '1' : '0';
+        lines.push_back(broken);
+    }
+    int valid = 0;
+    for (const std::string& line : lines) {
+        const int expected = __C_QuillonChecksumAOk(line.c_str());
+        valid += expected;
+        EXPECT_EQ(QuillonChecksumFramedLineOk(line.c_str(), static_cast<int>(line.size())), expected) << line;
+    }
+    EXPECT_GT(valid, 70);  // the samples and the upper-case variant
 }
