@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "FixedDecimalFormat.h"
+
 namespace {
 
 // One printf conversion "%[flags][width][.precision][length]conversion" with
@@ -101,10 +103,24 @@ int FormatIntegerFast(const PrintfSpec& spec, uint32_t bits, char* output, size_
     default:
         break;
     }
-    do {
-        *--p = alphabet[magnitude % base];
-        magnitude /= base;
-    } while (magnitude != 0);
+    // Constant divisors: the compiler turns them into multiplications and
+    // shifts, where a divisor held in a variable costs a real division.
+    if (base == 10) {
+        do {
+            *--p = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+    } else if (base == 16) {
+        do {
+            *--p = alphabet[magnitude & 0xF];
+            magnitude >>= 4;
+        } while (magnitude != 0);
+    } else {
+        do {
+            *--p = alphabet[magnitude & 7];
+            magnitude >>= 3;
+        } while (magnitude != 0);
+    }
     const int digitCount = static_cast<int>(end - p);
     const int bodyLength = digitCount + (negative ? 1 : 0);
     const int pad = spec.width > bodyLength ? spec.width - bodyLength : 0;
@@ -170,6 +186,13 @@ int QuillonFormatDouble(char* output, size_t size, const char* format, double va
                           spec.width == 0 && std::isfinite(value);
     if (fastForm) {
         const int precision = spec.precision < 0 ? 6 : spec.precision;
+        if (spec.conversion == 'f') {
+            // Most table values: exact integer arithmetic, a fraction of
+            // the cost of to_chars.
+            char fixed[32];
+            const int n = FixedDecimalFormat(value, precision, fixed);
+            if (n >= 0) return Copy(fixed, static_cast<size_t>(n), output, size);
+        }
         const std::chars_format form =
             spec.conversion == 'f' ? std::chars_format::fixed : std::chars_format::scientific;
         if (size > 1) {

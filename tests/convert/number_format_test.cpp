@@ -5,7 +5,9 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "FixedDecimalFormat.h"
 #include "QuillonNumberFormat.h"
 
 namespace {
@@ -123,4 +125,39 @@ TEST(FormatInteger, RejectsFormatsThatAreNotOneIntegerConversion) {
     EXPECT_EQ(QuillonFormatInteger(out, sizeof out, "", 1), -1);
     EXPECT_EQ(QuillonFormatInteger(out, 3, "%08x", 0xabc), 8);
     EXPECT_STREQ(out, "00");
+}
+
+// The exact "%.Nf" path on its own, over every precision it takes: where it
+// answers, the bytes are snprintf's; it answers for all ordinary magnitudes.
+TEST(FormatDouble, FixedDecimalPathMatchesSnprintf) {
+    std::mt19937_64 rng(99);
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.03125, 0.09375, 1e-300, -1e-300,
+                                  std::numeric_limits<double>::denorm_min(), 9.5, 99.5, 0.05, 0.15, 1e15,
+                                  18446744073709551615.0, 1.8446744073709550e19, 123456789.123456789};
+    for (int i = 0; i < 20000; ++i) {
+        switch (i % 4) {
+        case 0: values.push_back(std::ldexp(static_cast<double>(rng() % 100000) + 0.5, -static_cast<int>(rng() % 30))); break;
+        case 1: values.push_back(std::ldexp(static_cast<double>(rng() >> 11), -static_cast<int>(rng() % 120))); break;
+        case 2: { uint64_t bits = rng(); double v; memcpy(&v, &bits, 8); values.push_back(v); break; }
+        default: values.push_back(-static_cast<double>(rng() % 1000000) / 1024.0); break;
+        }
+    }
+    int answered = 0;
+    for (double v : values) {
+        for (int precision = 0; precision <= 17; ++precision) {
+            char fast[32];
+            const int n = FixedDecimalFormat(v, precision, fast);
+            if (n < 0) continue;
+            ++answered;
+            char format[16];
+            std::snprintf(format, sizeof format, "%%.%df", precision);
+            ASSERT_EQ(fast, Reference(format, v)) << format << " " << v;
+            ASSERT_EQ(n, static_cast<int>(strlen(fast)));
+        }
+    }
+    EXPECT_GT(answered, 250000);  // all but the huge random-bit values
+    char text[32];
+    EXPECT_EQ(FixedDecimalFormat(1e20, 0, text), -1);  // beyond 64 bits
+    EXPECT_EQ(FixedDecimalFormat(1.0, 18, text), -1);
+    EXPECT_EQ(FixedDecimalFormat(std::numeric_limits<double>::infinity(), 3, text), -1);
 }
