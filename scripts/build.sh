@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/build.sh <config> [extra cmake args...]
+# scripts/build.sh <config> [-DVAR=VALUE ...] [--target NAME ...]
 # Configures and builds one configuration under build/<config>:
 #   host  normal host build (products, stand-ins, tests, benchmarks)
 #   asan  AddressSanitizer + UndefinedBehaviorSanitizer
@@ -11,6 +11,13 @@ cd "$(dirname "$0")/.."
 
 config=$1; shift
 args=(-G Ninja -S . -B "build/$config")
+targets=()
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --target) targets+=(--target "$2"); shift 2 ;;
+    *) args+=("$1"); shift ;;
+  esac
+done
 case "$config" in
   host) ;;
   asan) args+=(-DMARLUNE_SANITIZE=address,undefined -DMARLUNE_BENCH=OFF) ;;
@@ -21,5 +28,5 @@ case "$config" in
   *) echo "unknown configuration: $config" >&2; exit 2 ;;
 esac
 
-cmake "${args[@]}" "$@" >/dev/null
-cmake --build "build/$config" -j2
+cmake "${args[@]}" >/dev/null
+cmake --build "build/$config" -j2 "${targets[@]}"

@@ -46,12 +46,15 @@ scripts/build.sh asan
 run_ctest asan || status=1
 
 echo "=== build (tsan)"
-scripts/build.sh tsan
-run_ctest tsan -L tsan --no-tests=ignore || status=1
+# Only the suites labelled tsan (threads, sockets, signals) run here.
+scripts/build.sh tsan --target app_link_tests --target bus_tick_test
+run_ctest tsan -L tsan || status=1
 
 echo "=== build (arm)"
 scripts/build.sh arm
-run_ctest arm -L convert || status=1
+# Every suite that needs no host stand-in, the converter's among them, runs
+# on the 32-bit target under qemu-arm.
+run_ctest arm || status=1
 
 echo "=== fuzz (${FUZZ_SECONDS}s per target)"
 scripts/build.sh fuzz
