@@ -24,7 +24,7 @@ case "$config" in
   tsan) args+=(-DMARLUNE_SANITIZE=thread -DMARLUNE_BENCH=OFF) ;;
   arm)  args+=(-DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-arm-linux-gnueabihf.cmake) ;;
   fuzz) args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMARLUNE_FUZZ=ON
-               -DMARLUNE_TESTS=OFF -DMARLUNE_BENCH=OFF) ;;
+               -DMARLUNE_TESTS=OFF -DMARLUNE_BENCH=OFF -DMARLUNE_SIM=OFF) ;;
   *) echo "unknown configuration: $config" >&2; exit 2 ;;
 esac
 
