@@ -2,9 +2,9 @@
 // lines, NMEA sentences, noise) in a temporary folder, then times whole runs
 // of the plain byte loop, of QuillonConvert to ASCII and of QuillonConvert to
 // binary over it, best of several runs each, and prints MB/s and the ratios to
-// the plain loop. Besides the wall time it gives the processor time (user +
-// system) of each run, which stays meaningful on a machine shared with other
-// work.
+// the plain loop (getc_unlocked; the getc loop's ratio in brackets). Besides
+// the wall time it gives the processor time (user + system) of each run,
+// which stays meaningful on a machine shared with other work.
 //
 //   bench_convert [--size MB] [--runs N]     (defaults: 128 MB, 3 runs)
 #include <fcntl.h>
@@ -82,12 +82,17 @@ Timing Best(const std::vector<std::string>& args, int runs, const std::string& e
     return best;
 }
 
-void Report(const char* what, const Timing& t, const Timing& plain, double mb, const char* target) {
+// Ratios against the getc_unlocked loop (the stricter baseline) and, in
+// brackets, against the getc loop.
+void Report(const char* what, const Timing& t, const Timing& plain, const Timing& locked, double mb,
+            const char* target) {
     std::printf("%-24s wall %7.3f s %8.1f MB/s", what, t.wall, mb / t.wall);
-    if (target) std::printf(" %6.1f %%", 100.0 * plain.wall / t.wall);
-    else std::printf("         ");
+    if (target) std::printf(" %6.1f %% [%6.1f %%]", 100.0 * plain.wall / t.wall, 100.0 * locked.wall / t.wall);
+    else std::printf("                    ");
     std::printf("   cpu %7.3f s %8.1f MB/s", t.cpu, mb / t.cpu);
-    if (target) std::printf(" %6.1f %%  (target >= %s of plain)", 100.0 * plain.cpu / t.cpu, target);
+    if (target)
+        std::printf(" %6.1f %% [%6.1f %%]  (target >= %s of plain)", 100.0 * plain.cpu / t.cpu,
+                    100.0 * locked.cpu / t.cpu, target);
     std::printf("\n");
 }
 
@@ -144,10 +149,10 @@ int main(int argc, char** argv) {
         const Timing toBinary = Best({QUILLON_CONVERT_EXE, "-b", log, "/dev/null"}, runs, err);
         if (plain.wall < 0 || plainLocked.wall < 0 || toAscii.wall < 0 || toBinary.wall < 0) break;
 
-        Report("plain getc_unlocked", plain, plain, mb, nullptr);
-        Report("plain getc (reference)", plainLocked, plain, mb, nullptr);
-        Report("QuillonConvert -a", toAscii, plain, mb, "35 %");
-        Report("QuillonConvert -b", toBinary, plain, mb, "60 %");
+        Report("plain getc_unlocked", plain, plain, plainLocked, mb, nullptr);
+        Report("plain getc", plainLocked, plain, plainLocked, mb, nullptr);
+        Report("QuillonConvert -a", toAscii, plain, plainLocked, mb, "35 %");
+        Report("QuillonConvert -b", toBinary, plain, plainLocked, mb, "60 %");
         std::printf("to-ASCII statistics:\n%s", asciiStats.c_str());
         status = 0;
     } while (false);
