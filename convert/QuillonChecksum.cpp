@@ -18,23 +18,30 @@ constexpr std::array<uint32_t, 256> MakeCrcTable() {
 
 constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
-// Slicing by eight: table k gives the CRC contribution of a byte followed by k
-// zero bytes, so eight bytes are folded with eight lookups and no dependency
-// chain between them.
+// Slicing by sixteen: table k gives the CRC contribution of a byte followed
+// by k zero bytes, so sixteen bytes are folded with sixteen independent
+// lookups instead of a chain of sixteen dependent ones (16 KiB of tables).
+constexpr int kSlices = 16;
+
 struct SliceTables {
-    uint32_t t[8][256];
+    uint32_t t[kSlices][256];
 };
 
 constexpr SliceTables MakeSliceTables() {
     SliceTables s{};
     for (int i = 0; i < 256; ++i) s.t[0][i] = kCrcTable[static_cast<size_t>(i)];
-    for (int k = 1; k < 8; ++k)
+    for (int k = 1; k < kSlices; ++k)
         for (int i = 0; i < 256; ++i)
             s.t[k][i] = (s.t[k - 1][i] >> 8) ^ kCrcTable[s.t[k - 1][i] & 0xFF];
     return s;
 }
 
-constexpr SliceTables kSlices = MakeSliceTables();
+constexpr SliceTables kSliceTables = MakeSliceTables();
+
+uint32_t Load32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
 
 bool IsControlOrEnd(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
@@ -61,12 +68,16 @@ int HexDigit(char c) {
 
 uint32_t QuillonChecksumUpdate(uint32_t crc, const void* data, size_t length) {
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    for (; length >= 8; length -= 8, p += 8) {
-        const uint32_t low = crc ^ (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                    static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-        crc = kSlices.t[7][low & 0xFF] ^ kSlices.t[6][(low >> 8) & 0xFF] ^
-              kSlices.t[5][(low >> 16) & 0xFF] ^ kSlices.t[4][low >> 24] ^ kSlices.t[3][p[4]] ^
-              kSlices.t[2][p[5]] ^ kSlices.t[1][p[6]] ^ kSlices.t[0][p[7]];
+    const auto& t = kSliceTables.t;
+    for (; length >= 16; length -= 16, p += 16) {
+        const uint32_t a = crc ^ Load32(p);
+        const uint32_t b = Load32(p + 4);
+        const uint32_t c = Load32(p + 8);
+        const uint32_t d = Load32(p + 12);
+        crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^
+              t[11][b & 0xFF] ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^
+              t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^
+              t[3][d & 0xFF] ^ t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF] ^ t[0][d >> 24];
     }
     for (; length > 0; --length, ++p) crc = kCrcTable[(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return crc;
