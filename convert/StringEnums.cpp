@@ -1,5 +1,7 @@
 #include "StringEnums.h"
 
+#include "StringEnumIndex.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,18 +31,8 @@ int WriteUnknown(int32_t value, char* output, size_t size, uint32_t* errors) {
     return WriteText(text, static_cast<size_t>(n), output, size);
 }
 
-// True when name is a prefix of text. Stops at the first difference, so it
-// never reads past the end of a shorter text.
-bool StartsWith(const char* text, const char* name, int32_t length) {
-    for (int32_t i = 0; i < length; ++i)
-        if (text[i] != name[i]) return false;
-    return true;
-}
-
 const StringEnum* FindName(const StringEnum* table, const char* text) {
-    for (; table->length > 0; ++table)
-        if (StartsWith(text, table->name, table->length)) return table;
-    return nullptr;
+    return StringEnumFindName(table, text);
 }
 
 const StringEnum* FindValue(const StringEnum* table, int32_t value) {
@@ -615,9 +607,17 @@ int32_t stringToEnum(const StringEnum* table, const char* text, int32_t defaultV
 
 int32_t StringToEnumNext(const StringEnum* table, const char** position, int32_t defaultValue,
                          char separator, uint32_t* errors) {
-    const int32_t value = stringToEnum(table, *position, defaultValue, errors);
+    const StringEnum* entry = FindName(table, *position);
+    const int32_t value = entry ? entry->value : defaultValue;
+    if (entry == nullptr) ++*errors;
     if (*errors != 0) return 0;
-    const char* next = std::strchr(*position, separator);
+    // The text starts with the name, so the separator is searched in the name
+    // and then only after it.
+    const char* next = nullptr;
+    if (const void* inName = std::memchr(entry->name, separator, static_cast<size_t>(entry->length)))
+        next = *position + (static_cast<const char*>(inName) - entry->name);
+    else
+        next = std::strchr(*position + entry->length, separator);
     if (next == nullptr || separator == '\0') {
         ++*errors;
         return value;
