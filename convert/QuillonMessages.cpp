@@ -954,10 +954,46 @@ const MessageListEntry MessageListArray[] = {
     {0, nullptr},
 };
 
-const FieldDescriptor* QuillonFindMessageLayoutIn(const MessageListEntry* list, int32_t id) {
+namespace {
+
+const FieldDescriptor* FindInList(const MessageListEntry* list, int32_t id) {
     for (const MessageListEntry* entry = list; entry->id > 0; ++entry)
         if (entry->id == id) return entry->fields;
     return nullptr;
+}
+
+// Every frame looks up its layout, so the built-in list is indexed by id once
+// instead of walked; ids past the index are left to the walk.
+class LayoutById {
+public:
+    LayoutById() {
+        for (const FieldDescriptor*& fields : byId_) fields = nullptr;
+        // Walked from the back so that the first entry of an id wins, as in
+        // the list walk.
+        int count = 0;
+        while (MessageListArray[count].id > 0) ++count;
+        for (int i = count - 1; i >= 0; --i)
+            if (MessageListArray[i].id < kIds) byId_[MessageListArray[i].id] = MessageListArray[i].fields;
+    }
+
+    const FieldDescriptor* Find(int32_t id) const {
+        if (id <= 0) return nullptr;
+        return id < kIds ? byId_[id] : FindInList(MessageListArray, id);
+    }
+
+private:
+    static constexpr int32_t kIds = 4096;
+    const FieldDescriptor* byId_[kIds];
+};
+
+} // namespace
+
+const FieldDescriptor* QuillonFindMessageLayoutIn(const MessageListEntry* list, int32_t id) {
+    if (list == MessageListArray) {
+        static const LayoutById index;
+        return index.Find(id);
+    }
+    return FindInList(list, id);
 }
 
 const FieldDescriptor* QuillonFindMessageLayout(int32_t id) {
