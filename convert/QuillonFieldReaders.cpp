@@ -68,7 +68,20 @@ bool ReadPlainDouble(const char* p, double* value, const char** end) {
         digits = digits * 10 + static_cast<uint64_t>(*p - '0');
     }
     if (*p == '.') {
+        // Zeros after the point count only once a digit follows them: the
+        // fields print to a fixed precision, and "-12.0000000000000000" has
+        // the value of -12 but too many digits for the fast path.
+        int pendingZeros = 0;
         for (++p; IsDigit(*p); ++p, any = true) {
+            if (*p == '0') {
+                ++pendingZeros;
+                continue;
+            }
+            for (; pendingZeros > 0; --pendingZeros) {
+                if (digits > (9007199254740992ull - 9) / 10) return false;
+                digits *= 10;
+                --scale;
+            }
             if (digits > (9007199254740992ull - 9) / 10) return false;
             digits = digits * 10 + static_cast<uint64_t>(*p - '0');
             --scale;

@@ -177,3 +177,32 @@ TEST(StringToDouble, AgreesWithStrtodOnRandomDecimals) {
         ASSERT_EQ(errors, 0u) << text;
     }
 }
+
+// Runs of zeros after the point, trailing or between digits, as fixed
+// precision formats print them: the value is the same with fewer digits, so
+// the result must still match strtod bit for bit, including long runs that
+// push the digit count past 2^53 or the scale past 10^22.
+TEST(StringToDouble, AgreesWithStrtodWithRunsOfZeros) {
+    std::mt19937_64 rng(7);
+    const auto zeros = [&rng] { return std::string(static_cast<size_t>(rng() % 28), '0'); };
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        if (rng() % 2) text += '-';
+        const int intDigits = static_cast<int>(rng() % 10);
+        for (int d = 0; d < intDigits; ++d) text += static_cast<char>('0' + rng() % 10);
+        text += '.';
+        const int groups = static_cast<int>(rng() % 4);
+        for (int g = 0; g < groups; ++g) text += zeros() + static_cast<char>('1' + rng() % 9);
+        text += zeros();
+        if (intDigits == 0 && groups == 0) text += '0';
+        if (rng() % 3 == 0) text += "e" + std::to_string(static_cast<int>(rng() % 60) - 30);
+        const std::string line = text + ",";
+        uint32_t errors = 0;
+        const char* p = line.c_str();
+        const double got = StringToDouble(&p, ',', &errors);
+        const double want = std::strtod(text.c_str(), nullptr);
+        ASSERT_EQ(memcmp(&got, &want, sizeof got), 0) << text;
+        ASSERT_EQ(*p, '\0') << text;
+        ASSERT_EQ(errors, 0u) << text;
+    }
+}
