@@ -11,7 +11,7 @@ namespace {
 
 // One printf conversion "%[flags][width][.precision][length]conversion" with
 // nothing around it.
-struct PrintfSpec {
+struct PrintfDirective {
     bool valid = false;
     bool zeroFlag = false;
     bool otherFlags = false; // '-', '+', ' ', '#'
@@ -22,37 +22,37 @@ struct PrintfSpec {
     char conversion = 0;
 };
 
-PrintfSpec ParseSpec(const char* format) {
-    PrintfSpec spec;
+PrintfDirective ParseDirective(const char* format) {
+    PrintfDirective directive;
     const char* p = format;
-    if (*p++ != '%') return spec;
+    if (*p++ != '%') return directive;
     for (;; ++p) {
-        if (*p == '0') spec.zeroFlag = true;
-        else if (*p == '-' || *p == '+' || *p == ' ' || *p == '#') spec.otherFlags = true;
+        if (*p == '0') directive.zeroFlag = true;
+        else if (*p == '-' || *p == '+' || *p == ' ' || *p == '#') directive.otherFlags = true;
         else break;
     }
     for (; *p >= '0' && *p <= '9'; ++p) {
-        spec.width = spec.width * 10 + (*p - '0');
-        if (spec.width > 1000) return spec;
+        directive.width = directive.width * 10 + (*p - '0');
+        if (directive.width > 1000) return directive;
     }
     if (*p == '.') {
-        spec.precision = 0;
+        directive.precision = 0;
         for (++p; *p >= '0' && *p <= '9'; ++p) {
-            spec.precision = spec.precision * 10 + (*p - '0');
-            if (spec.precision > 1000) return spec;
+            directive.precision = directive.precision * 10 + (*p - '0');
+            if (directive.precision > 1000) return directive;
         }
     }
     if (*p == 'l' || *p == 'h') {
-        spec.length = *p++;
-        if (*p == spec.length) {
-            spec.doubleLength = true;
+        directive.length = *p++;
+        if (*p == directive.length) {
+            directive.doubleLength = true;
             ++p;
         }
     }
-    spec.conversion = *p;
-    if (spec.conversion == '\0' || p[1] != '\0') return spec;
-    spec.valid = true;
-    return spec;
+    directive.conversion = *p;
+    if (directive.conversion == '\0' || p[1] != '\0') return directive;
+    directive.valid = true;
+    return directive;
 }
 
 int Copy(const char* text, size_t n, char* output, size_t size) {
@@ -74,7 +74,7 @@ bool IsFloatingConversion(char c) {
 }
 
 // Integers: digits by hand; width with zero or space padding.
-int FormatIntegerFast(const PrintfSpec& spec, uint32_t bits, char* output, size_t size) {
+int FormatIntegerFast(const PrintfDirective& directive, uint32_t bits, char* output, size_t size) {
     char digits[16];
     char* end = digits + sizeof digits;
     char* p = end;
@@ -82,7 +82,7 @@ int FormatIntegerFast(const PrintfSpec& spec, uint32_t bits, char* output, size_
     uint32_t magnitude = bits;
     unsigned base = 10;
     const char* alphabet = "0123456789abcdef";
-    switch (spec.conversion) {
+    switch (directive.conversion) {
     case 'd':
     case 'i':
         if (static_cast<int32_t>(bits) < 0) {
@@ -123,42 +123,42 @@ int FormatIntegerFast(const PrintfSpec& spec, uint32_t bits, char* output, size_
     }
     const int digitCount = static_cast<int>(end - p);
     const int bodyLength = digitCount + (negative ? 1 : 0);
-    const int pad = spec.width > bodyLength ? spec.width - bodyLength : 0;
+    const int pad = directive.width > bodyLength ? directive.width - bodyLength : 0;
 
     const int total = bodyLength + pad;
     if (static_cast<size_t>(total) >= size) {
         // Cut output: build the whole text aside, then copy what fits.
         char text[1100];
         int n = 0;
-        if (!spec.zeroFlag)
+        if (!directive.zeroFlag)
             for (int i = 0; i < pad; ++i) text[n++] = ' ';
         if (negative) text[n++] = '-';
-        if (spec.zeroFlag)
+        if (directive.zeroFlag)
             for (int i = 0; i < pad; ++i) text[n++] = '0';
         std::memcpy(text + n, p, static_cast<size_t>(digitCount));
         n += digitCount;
         return Copy(text, static_cast<size_t>(n), output, size);
     }
     char* q = output;
-    if (!spec.zeroFlag)
+    if (!directive.zeroFlag)
         for (int i = 0; i < pad; ++i) *q++ = ' ';
     if (negative) *q++ = '-';
-    if (spec.zeroFlag)
+    if (directive.zeroFlag)
         for (int i = 0; i < pad; ++i) *q++ = '0';
     for (int i = 0; i < digitCount; ++i) *q++ = p[i];
     *q = '\0';
     return total;
 }
 
-int FormatIntegerSlow(const PrintfSpec& spec, const char* format, uint32_t bits, char* output,
+int FormatIntegerSlow(const PrintfDirective& directive, const char* format, uint32_t bits, char* output,
                       size_t size) {
-    const bool isLong = spec.length == 'l' && !spec.doubleLength;
-    if (spec.length == 'l' && spec.doubleLength) {
-        if (spec.conversion == 'd' || spec.conversion == 'i')
+    const bool isLong = directive.length == 'l' && !directive.doubleLength;
+    if (directive.length == 'l' && directive.doubleLength) {
+        if (directive.conversion == 'd' || directive.conversion == 'i')
             return std::snprintf(output, size, format, static_cast<long long>(static_cast<int32_t>(bits)));
         return std::snprintf(output, size, format, static_cast<unsigned long long>(bits));
     }
-    switch (spec.conversion) {
+    switch (directive.conversion) {
     case 'd':
     case 'i':
         if (isLong) return std::snprintf(output, size, format, static_cast<long>(static_cast<int32_t>(bits)));
@@ -174,19 +174,19 @@ int FormatIntegerSlow(const PrintfSpec& spec, const char* format, uint32_t bits,
 } // namespace
 
 int QuillonFormatDouble(char* output, size_t size, const char* format, double value) {
-    const PrintfSpec spec = ParseSpec(format);
-    if (!spec.valid || !IsFloatingConversion(spec.conversion) || spec.length != 0) {
+    const PrintfDirective directive = ParseDirective(format);
+    if (!directive.valid || !IsFloatingConversion(directive.conversion) || directive.length != 0) {
         if (size > 0) output[0] = '\0';
         return -1;
     }
     // std::to_chars with an explicit precision produces exactly what printf
     // does for %.Nf and %.Ne (same correctly rounded digits, same exponent
     // form), so the common table formats take that road.
-    const bool fastForm = (spec.conversion == 'f' || spec.conversion == 'e') && !spec.otherFlags &&
-                          spec.width == 0 && std::isfinite(value);
+    const bool fastForm = (directive.conversion == 'f' || directive.conversion == 'e') && !directive.otherFlags &&
+                          directive.width == 0 && std::isfinite(value);
     if (fastForm) {
-        const int precision = spec.precision < 0 ? 6 : spec.precision;
-        if (spec.conversion == 'f') {
+        const int precision = directive.precision < 0 ? 6 : directive.precision;
+        if (directive.conversion == 'f') {
             // Most table values: exact integer arithmetic, a fraction of
             // the cost of to_chars.
             char fixed[32];
@@ -194,7 +194,7 @@ int QuillonFormatDouble(char* output, size_t size, const char* format, double va
             if (n >= 0) return Copy(fixed, static_cast<size_t>(n), output, size);
         }
         const std::chars_format form =
-            spec.conversion == 'f' ? std::chars_format::fixed : std::chars_format::scientific;
+            directive.conversion == 'f' ? std::chars_format::fixed : std::chars_format::scientific;
         if (size > 1) {
             const std::to_chars_result direct =
                 std::to_chars(output, output + size - 1, value, form, precision);
@@ -212,13 +212,13 @@ int QuillonFormatDouble(char* output, size_t size, const char* format, double va
 }
 
 int QuillonFormatInteger(char* output, size_t size, const char* format, uint32_t bits) {
-    const PrintfSpec spec = ParseSpec(format);
-    if (!spec.valid || !IsIntegerConversion(spec.conversion)) {
+    const PrintfDirective directive = ParseDirective(format);
+    if (!directive.valid || !IsIntegerConversion(directive.conversion)) {
         if (size > 0) output[0] = '\0';
         return -1;
     }
-    const bool fastForm = spec.conversion != 'c' && !spec.otherFlags && spec.precision < 0 &&
-                          (spec.length == 0 || (spec.length == 'l' && !spec.doubleLength));
-    if (fastForm) return FormatIntegerFast(spec, bits, output, size);
-    return FormatIntegerSlow(spec, format, bits, output, size);
+    const bool fastForm = directive.conversion != 'c' && !directive.otherFlags && directive.precision < 0 &&
+                          (directive.length == 0 || (directive.length == 'l' && !directive.doubleLength));
+    if (fastForm) return FormatIntegerFast(directive, bits, output, size);
+    return FormatIntegerSlow(directive, format, bits, output, size);
 }
