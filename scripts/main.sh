@@ -26,3 +26,8 @@ tail -n 6 out/mixed-dates.txt
 # wire and the simulated FT81x; every demo's last frame is kept as a PNG.
 echo "=== PanelDemo-sim: one picture per demo -> out/gallery/"
 bash demo/sim/gallery.sh build/host out/gallery
+
+# The display controller on the stand-ins: status-service-sim and
+# MarluneDisplayController-sim together, one picture per page.
+echo "=== MarluneDisplayController-sim with status-service-sim: one picture per page -> out/pages/"
+bash scripts/tour/run.sh build/host out/pages

@@ -47,7 +47,7 @@ run_ctest asan || status=1
 
 echo "=== build (tsan)"
 # Only the suites labelled tsan (threads, sockets, signals) run here.
-scripts/build.sh tsan --target app_link_tests --target bus_tick_test
+scripts/build.sh tsan --target app_link_tests --target bus_tick_test --target controller_tests
 run_ctest tsan -L tsan || status=1
 
 echo "=== build (arm)"

@@ -529,7 +529,13 @@ bool ChipModel::ExecuteOne() {
         Fault();
         return false;
     }
-    CoCall call;
+    // One call record reused for every command: its text keeps its capacity,
+    // so steady frames cost the model no allocation.
+    CoCall& call = scratchCall_;
+    call.def = nullptr;
+    call.argCount = 0;
+    call.text.clear();
+    call.bytes = 0;
     if (!CoCommand_Decode(*this, *def, call)) {
         // A command longer than the ring can hold never completes.
         if (RingAvailable() >= kRingCapacity) Fault();

@@ -226,6 +226,7 @@ private:
     int streamEntry_ = -1; // log entry of the streaming command in current_
     uint32_t lastDataEnd_ = 0;
     int currentEntry_ = -1;
+    CoCall scratchCall_;  // the command being decoded
 
     // Log
     std::deque<FrameRecord> frames_;

@@ -59,6 +59,7 @@ struct SerialPortEditor {
     int parityIndex;
     int stopBitsIndex;
     char portFlag;  // letter last reported, not editable
+    int rtkMode;    // role the values were loaded for: picks the mode list
     int modeIndex;  // rover or base serial mode list
     PortMessagePair pairs[kPortMessagePairCount];
 };
@@ -67,6 +68,7 @@ struct NetworkPortEditor {
     int port;  // 0..2 = ICOM1..ICOM3
     int protocolIndex;  // 0 TCP, 1 UDP
     char remote[kIpTextLength + 1];
+    int rtkMode;    // role the values were loaded for: picks the mode list
     int modeIndex;  // rover or base network mode list
     PortMessagePair pairs[kPortMessagePairCount];
 };

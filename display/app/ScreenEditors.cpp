@@ -14,5 +14,3 @@ const ScreenEditor kScreenEditors[kConfigScreenCount] = {
     {SystemEditor_Load, SystemEditor_Step, SystemEditor_Commit},
     {BaseStationEditor_Load, BaseStationEditor_Step, BaseStationEditor_Commit},
 };
-
-EditorValues editorValues;

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,10 @@ std::atomic<int> keyPending{0};
 
 std::atomic<void (*)()> signalRelease{nullptr};
 std::atomic<int> signalReported{0};
+
+// Set by the receive thread when the service closed the connection or it
+// failed; the UI thread then closes the socket and connects again.
+std::atomic<int> connectionLost{0};
 
 uint16_t servicePort = kStatusServicePort;
 StatusLineHandler lineHandler = nullptr;
@@ -117,6 +122,7 @@ int StatusLink_Start() {
   }
 
   StatusState_Reset();
+  connectionLost.store(0);
   keyPending.store(liveState.pendingKey[0] != '\0');
   keepRunning.store(1);
   statusLink.thread = std::thread(StatusLink_ReceiveLoop);
@@ -131,8 +137,11 @@ void StatusLink_ReceiveLoop() {
   while (keepRunning.load() == 1) {
     std::memset(receiveBuffer, 0, sizeof receiveBuffer);
     ssize_t received = recv(statusLink.socketFd, receiveBuffer, kReceiveChunkSize, 0);
-    // End of stream and errors are not acted on: the link is never
-    // re-established and the display keeps its last state.
+    if (received == 0 || (received < 0 && errno != EINTR)) {
+      // A dead socket is not polled on: the UI thread reconnects.
+      if (keepRunning.load() == 1) connectionLost.store(1);
+      return;
+    }
     if (received > 0) {
       std::lock_guard<std::mutex> hold(statusLink.rxLock);
       receiveBuffer[received] = '\0';
@@ -171,6 +180,19 @@ int StatusLink_TakeSnapshot(DisplayState* copy) {
   }
   usleep(kPauseMicroseconds);
   return result;
+}
+
+int StatusLink_CheckLost() {
+  if (connectionLost.load() == 0) return 0;
+  if (statusLink.thread.joinable()) statusLink.thread.join();
+  {
+    std::lock_guard<std::mutex> hold(statusLink.txLock);
+    if (statusLink.socketFd >= 0) close(statusLink.socketFd);
+    statusLink.socketFd = -1;
+  }
+  connectionLost.store(0);
+  PrintLine("Status link lost, connecting again");
+  return 1;
 }
 
 int StatusLink_Stop() {

@@ -43,6 +43,12 @@ void StatusLink_Send(const char* text);
 // snapshot; returns 1 then, else 0.  Called once per frame.
 int StatusLink_TakeSnapshot(DisplayState* copy);
 
+// Called once per frame on the UI thread: when the service closed the
+// connection or it failed, ends the receive thread, closes the socket,
+// prints one line and returns 1; the caller then starts the link again.
+// Otherwise 0.
+int StatusLink_CheckLost();
+
 // Ends the receive thread, closes the socket, returns 0.
 int StatusLink_Stop();
 

@@ -151,6 +151,8 @@ void BuildPart(Page* page, PagePart* part, const PageRow& r) {
             inner.x = 0;
             inner.y = 0;
             InitLabel(&part->caption, page, inner, part->textSlot);
+            // The panel gives its label the whole bar, whatever the font's height.
+            part->caption.flags = 0;
             part->caption.verticalAlignment = Centre;
             Widget_AttachFirst(&part->caption.base, &part->panel.base);
             widget = &part->panel.base;

@@ -120,3 +120,4 @@ void InfoPage_Refresh(Page* page, const DisplayState& state);
 // The status bar's one-second timer, started by the first App_Logic.
 struct Timer;
 Timer* StatusBarPage_Timer(Page* page);
+void StatusBarPage_SetTick(Page* page, void (*callback)(void*), void* owner);

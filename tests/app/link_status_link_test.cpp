@@ -150,7 +150,7 @@ TEST_F(StatusLinkTest, KeyIsHandedOverOnce) {
   EXPECT_STREQ(copy.pendingKey, "o");  // untouched by the empty snapshot
 }
 
-TEST_F(StatusLinkTest, PeerCloseKeepsLastStateAndSendsAreHarmless) {
+TEST_F(StatusLinkTest, PeerCloseIsReportedOnceAndTheLinkConnectsAgain) {
   TestServer server;
   Connect(server, false);
   DisplayState copy;
@@ -159,14 +159,33 @@ TEST_F(StatusLinkTest, PeerCloseKeepsLastStateAndSendsAreHarmless) {
     StatusLink_TakeSnapshot(&copy);
     return copy.cpuLoad == 42 && std::strcmp(copy.systemInfo, "unit 7") == 0;
   }));
+  EXPECT_EQ(StatusLink_CheckLost(), 0);
 
   server.CloseClient();
   // Sends after the peer left neither raise SIGPIPE nor block.
   for (int i = 0; i < 3; ++i) StatusLink_Send("@refresh,\n");
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(WaitFor([] { return StatusLink_CheckLost() == 1; }));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Status link lost, connecting again\n");
+  EXPECT_FALSE(statusLink.thread.joinable());  // the dead socket is not polled
+  EXPECT_EQ(statusLink.socketFd, -1);
+  EXPECT_EQ(StatusLink_CheckLost(), 0);
+  // The copy keeps the last values until the new connection brings its own.
   EXPECT_EQ(StatusLink_TakeSnapshot(&copy), 0);
   EXPECT_EQ(copy.cpuLoad, 42);
-  EXPECT_STREQ(copy.systemInfo, "unit 7");
+  StatusLink_Send("@refresh,\n");  // while down: lost, harmless
+
+  ASSERT_EQ(StatusLink_Start(), 0);
+  ASSERT_TRUE(server.Accept());
+  ASSERT_EQ(StatusLink_TakeSnapshot(&copy), 1);  // start values after connecting
+  EXPECT_NE(copy.cpuLoad, 42);
+  ASSERT_TRUE(server.Send("@cpu,17\n"));
+  ASSERT_TRUE(WaitFor([&] {
+    StatusLink_TakeSnapshot(&copy);
+    return copy.cpuLoad == 17;
+  }));
+  StatusLink_Send("@current_screen,0\n");
+  EXPECT_EQ(server.Receive(18), "@current_screen,0\n");
   EXPECT_EQ(StatusLink_Stop(), 0);
 }
 

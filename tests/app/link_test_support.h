@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -63,9 +64,9 @@ class TestServer {
   uint16_t port() const { return port_; }
   void Listen() { listen(listenFd_, 4); }
 
-  bool Accept() {
+  bool Accept(int timeoutMs = 5000) {
     pollfd waiting{listenFd_, POLLIN, 0};
-    if (poll(&waiting, 1, 5000) != 1) return false;
+    if (poll(&waiting, 1, timeoutMs) != 1) return false;
     clientFd_ = accept(listenFd_, nullptr, nullptr);
     return clientFd_ >= 0;
   }
@@ -89,6 +90,25 @@ class TestServer {
     }
     return got;
   }
+
+  // Everything that arrives until nothing more came for `quietMs`.
+  // The display's small sends wait for our ACK (Nagle); quick ACKs keep a
+  // group of sends from looking like two.
+  std::string ReceiveUntilQuiet(int quietMs = 30) {
+    std::string got;
+    for (;;) {
+      int on = 1;
+      setsockopt(clientFd_, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+      pollfd waiting{clientFd_, POLLIN, 0};
+      if (poll(&waiting, 1, quietMs) != 1) return got;
+      char buffer[512];
+      ssize_t n = recv(clientFd_, buffer, sizeof buffer, 0);
+      if (n <= 0) return got;
+      got.append(buffer, static_cast<size_t>(n));
+    }
+  }
+
+  int clientSocket() const { return clientFd_; }
 
   void CloseClient() {
     if (clientFd_ >= 0) close(clientFd_);

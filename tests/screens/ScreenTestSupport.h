@@ -45,7 +45,9 @@ class PageFixture : public ChipFixture {
         GpuAlloc_Init(GpuAlloc_Instance());
         Bitmap_ResetHandles();
         Theme_SetCurrent(nullptr);
-        StatusState_Reset(&state);
+        // Start values, as after connecting.
+        StatusState_Reset();
+        state = liveState;
         Clear();
     }
     void TearDown() override {
@@ -95,7 +97,7 @@ class PageFixture : public ChipFixture {
         return {-1, -1, -1, text};
     }
 
-    DisplayState state;
+    DisplayState state{};
 };
 
 // One line per widget, children indented under their parent, in child order

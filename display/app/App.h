@@ -1,0 +1,28 @@
+#pragma once
+
+// The application object and its entry points for the frame loop: the
+// thirty pages, the per-frame logic (status link, snapshot, backlight, keys,
+// page refresh) and the passes over the active pages.
+
+#include "AppObject.h"
+#include "FrameLoop.h"
+
+// Frame-loop entry points; `app` is the AppObject.
+void App_Init(void* app);
+void App_Update(void* app);
+void App_Render(void* app);
+void App_Idle(void* app);
+AppEntryPoints App_EntryPoints();
+
+// Once per frame, first thing of the update pass.
+void App_Logic(AppObject* app);
+// Applies the visibility rule to all pages and sends "@current_screen".
+void App_ShowPages(AppObject* app);
+// The status bar timer's callback: the screen-saver countdown, once per second.
+void App_SecondTick(void* owner);
+
+// Back to the start flags and navigation state (tests; a process starts so).
+void App_ResetLogic();
+
+// The program: entry steps in their fixed order, then the frame loop.
+[[noreturn]] void DisplayController_Main();

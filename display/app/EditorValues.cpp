@@ -1,0 +1,3 @@
+#include "EditorValues.h"
+
+EditorValues editorValues;

@@ -1,0 +1,5 @@
+#include "App.h"
+
+int main() {
+    DisplayController_Main();
+}

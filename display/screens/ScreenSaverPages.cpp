@@ -1,0 +1,68 @@
+// The three screen-saver pages: signal icon, date and small battery on black,
+// the same content at three heights so that it moves around the panel.
+
+#include <cstring>
+#include <initializer_list>
+
+#include "ScreenBitmaps.h"
+#include "ScreenSet.h"
+
+namespace {
+
+enum SaverText : int8_t { kDateText };
+enum SaverCell : int8_t { kSignalCell, kBatteryCell };
+
+constexpr PageRow kMiddleRows[] = {
+    row::Picture(92, 105, 24, 30, kSignalCell),
+    row::Text(120, 110, 80, 20, kDateText, 27, kRowCentreV),
+    row::Picture(204, 105, 24, 30, kBatteryCell),
+    row::Background(),
+};
+constexpr PageRow kLowRows[] = {
+    row::Picture(92, 135, 24, 30, kSignalCell),
+    row::Text(120, 140, 80, 20, kDateText, 27, kRowCentreV),
+    row::Picture(204, 135, 24, 30, kBatteryCell),
+    row::Background(),
+};
+constexpr PageRow kHighRows[] = {
+    row::Picture(92, 75, 24, 30, kSignalCell),
+    row::Text(120, 80, 80, 20, kDateText, 27, kRowCentreV),
+    row::Picture(204, 75, 24, 30, kBatteryCell),
+    row::Background(),
+};
+
+constexpr PageSpec kMiddleSpec = MakePageSpec("ScreenSaverPageMiddle", kMiddleRows);
+constexpr PageSpec kLowSpec = MakePageSpec("ScreenSaverPageLow", kLowRows);
+constexpr PageSpec kHighSpec = MakePageSpec("ScreenSaverPageHigh", kHighRows);
+
+} // namespace
+
+Page* ScreenSaverPageMiddle_Create() {
+    return Page_Create(kMiddleSpec);
+}
+
+Page* ScreenSaverPageLow_Create() {
+    return Page_Create(kLowSpec);
+}
+
+Page* ScreenSaverPageHigh_Create() {
+    return Page_Create(kHighSpec);
+}
+
+void ScreenSaver_Refresh(Page* middle, Page* low, Page* high, const DisplayState& state) {
+    static char dateText[32];
+    // The date is what follows the time: everything after the first space.
+    const char* space = std::strchr(state.dateTime, ' ');
+    const char* date = space ? space + 1 : state.dateTime;
+    std::strncpy(dateText, date, sizeof dateText - 1);
+    dateText[sizeof dateText - 1] = '\0';
+
+    const BitmapCell battery =
+        SmallBatteryIcon_Select(state.batteryPercent, state.batteryLowPercent);
+    const BitmapCell signal = SignalIcon_Select(state.gnssIcon);
+    for (Page* page : {middle, low, high}) {
+        Page_SetIcon(page, kBatteryCell, battery);
+        Page_SetIcon(page, kSignalCell, signal);
+        Page_SetText(page, kDateText, dateText);
+    }
+}

@@ -1,0 +1,231 @@
+#include "DisplaySim.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "App.h"
+#include "BusPins.h"
+#include "ChipDraw.h"
+#include "DisplayState.h"
+#include "NavigationState.h"
+#include "ScreenSet.h"
+#include "PngWriter.h"
+#include "SimClock.h"
+#include "SimWire.h"
+#include "StatusLink.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct SimRun {
+    const DisplaySimOptions* options = nullptr;
+    Clock::time_point started;
+    Clock::time_point nextFrame;
+    uint32_t frameNumber = 0;
+    std::vector<uint8_t> lastPicture;
+    std::vector<SimText> lastTexts;
+    bool textsLogged = false;
+    FILE* textLog = nullptr;
+    FILE* pageLog = nullptr;
+    std::string lastPages;
+    FontHandles fonts;
+    bool stopping = false;
+};
+
+SimRun run;
+
+uint64_t ElapsedMs() {
+    return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - run.started).count());
+}
+
+// Virtual time never runs behind real time (start-up waits may put it ahead).
+void FollowRealTime() {
+    const uint64_t real = ElapsedMs();
+    const uint64_t now = SimClock_Now();
+    if (real > now) SimClock_Advance(uint32_t(real - now));
+}
+
+// The board's panel swaps at its refresh rate; here the frame waits for its slot.
+void PaceFrame() {
+    const auto period = std::chrono::microseconds(1000000 / run.options->framesPerSecond);
+    run.nextFrame += period;
+    const auto now = Clock::now();
+    if (run.nextFrame > now) {
+        std::this_thread::sleep_until(run.nextFrame);
+    } else if (now - run.nextFrame > period * 4) {
+        run.nextFrame = now;  // fell behind: do not race to catch up
+    }
+}
+
+std::string JsonEscape(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "\\u%04x", c);
+                    out += code;
+                } else {
+                    out += char(c);
+                }
+        }
+    }
+    return out;
+}
+
+bool SameTexts(const std::vector<SimText>& a, const std::vector<SimText>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].font != b[i].font || a[i].text != b[i].text) return false;
+    return true;
+}
+
+void WritePictureIfNew(const simrender::Frame& frame) {
+    const std::vector<uint8_t> picture(frame.rgba, frame.rgba + sizeof frame.rgba);
+    if (picture == run.lastPicture) return;
+    run.lastPicture = picture;
+    const std::string& dir = run.options->outDir;
+    char path[4096];
+    std::snprintf(path, sizeof path, "%s/frame-%06u.png", dir.c_str(), run.frameNumber);
+    if (!simrender::Png_WriteFrame(frame, path)) std::fprintf(stderr, "cannot write %s\n", path);
+    // latest.png is replaced in one step, so a reader never sees half a file.
+    const std::string latest = dir + "/latest.png";
+    const std::string partial = dir + "/.latest.png.part";
+    if (simrender::Png_WriteFrame(frame, partial.c_str())) std::rename(partial.c_str(), latest.c_str());
+}
+
+void LogTextsIfChanged(const ChipModel& chip) {
+    if (chip.Frames().empty()) return;
+    std::vector<SimText> texts = DisplaySim_FrameTexts(chip.Frames().back(), &run.fonts);
+    if (run.textsLogged && SameTexts(texts, run.lastTexts)) return;
+    const std::string line = DisplaySim_TextLogLine(run.frameNumber, ElapsedMs(), texts);
+    std::fputs(line.c_str(), run.textLog);
+    std::fputc('\n', run.textLog);
+    std::fflush(run.textLog);
+    run.lastTexts = std::move(texts);
+    run.textsLogged = true;
+}
+
+void LogPagesIfChanged() {
+    std::string line = DisplaySim_PageLogLine(run.frameNumber, ElapsedMs());
+    // Compared without the frame and time.
+    const std::string pages = line.substr(line.find("\"pages\""));
+    if (pages == run.lastPages) return;
+    run.lastPages = pages;
+    std::fputs(line.c_str(), run.pageLog);
+    std::fputc('\n', run.pageLog);
+    std::fflush(run.pageLog);
+}
+
+FILE* OpenLog(const std::string& path) {
+    if (path.empty()) return nullptr;
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        std::fprintf(stderr, "MarluneDisplayController-sim: cannot write %s\n", path.c_str());
+        std::exit(2);
+    }
+    return file;
+}
+
+void OnSwap(const ChipModel& chip, const simrender::Frame& frame) {
+    // The start-up's own display list (no command in its log) is no frame of the program.
+    if (chip.Frames().empty() || chip.Frames().back().entries.empty()) return;
+    ++run.frameNumber;
+    if (!run.options->outDir.empty()) WritePictureIfNew(frame);
+    if (run.textLog) LogTextsIfChanged(chip);
+    if (run.pageLog) LogPagesIfChanged();
+    if (run.options->seconds >= 0 && ElapsedMs() >= uint64_t(run.options->seconds * 1000) && !run.stopping) {
+        run.stopping = true;
+        std::fflush(stdout);
+        std::raise(SIGTERM);
+    }
+    PaceFrame();
+    FollowRealTime();
+}
+
+void OnDelay(void*, uint32_t) {
+    FollowRealTime();
+}
+
+}  // namespace
+
+std::vector<SimText> DisplaySim_FrameTexts(const FrameRecord& frame, FontHandles* fonts) {
+    auto font = [fonts](int64_t handle) { return handle >= 0 && handle < 32 ? fonts->romFont[handle] : int(handle); };
+    std::vector<SimText> out;
+    for (const CoLogEntry& e : frame.entries) {
+        if (e.isDisplayList) continue;
+        const std::string name = e.name;
+        if (name == "CMD_ROMFONT" && e.args.size() >= 2 && e.args[0] >= 0 && e.args[0] < 32) {
+            fonts->romFont[e.args[0]] = int(e.args[1]);
+        } else if (name == "CMD_TEXT" && e.args.size() >= 3) {
+            out.push_back({int(e.args[0]), int(e.args[1]), font(e.args[2]), e.text});
+        } else if ((name == "CMD_BUTTON" || name == "CMD_TOGGLE") && e.args.size() >= 5) {
+            out.push_back({int(e.args[0]), int(e.args[1]), font(e.args[4]), e.text});
+        } else if (name == "CMD_NUMBER" && e.args.size() >= 5) {
+            out.push_back({int(e.args[0]), int(e.args[1]), font(e.args[2]), std::to_string(int32_t(e.args[4]))});
+        }
+    }
+    return out;
+}
+
+std::string DisplaySim_TextLogLine(uint32_t frame, uint64_t ms, const std::vector<SimText>& texts) {
+    std::string line = "{\"frame\": " + std::to_string(frame) + ", \"ms\": " + std::to_string(ms) + ", \"texts\": [";
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const SimText& t = texts[i];
+        if (i) line += ", ";
+        line += "{\"x\": " + std::to_string(t.x) + ", \"y\": " + std::to_string(t.y) +
+                ", \"font\": " + std::to_string(t.font) + ", \"text\": \"" + JsonEscape(t.text) + "\"}";
+    }
+    line += "]}";
+    return line;
+}
+
+std::string DisplaySim_PageLogLine(uint32_t frame, uint64_t ms) {
+    std::string line = "{\"frame\": " + std::to_string(frame) + ", \"ms\": " + std::to_string(ms) + ", \"pages\": [";
+    bool first = true;
+    for (int slot = 1; slot <= kScreenSlotCount; ++slot) {
+        const Widget* page = appObject.pages[slot];
+        if (!page || !Widget_Has(page, WIDGET_ACTIVE)) continue;
+        if (!first) line += ", ";
+        line += std::string("\"") + kScreenSet[slot].name + "\"";
+        first = false;
+    }
+    const int splash = frameState.splashImage;
+    const bool splashShown = splash >= 1 && splash <= 3 && navigation.saverPhase < 0;
+    line += "], \"edit\": " + std::to_string(int(navigation.editMode)) +
+            ", \"splash\": " + std::to_string(splashShown ? splash : 0) + "}";
+    return line;
+}
+
+void DisplaySim_Run(const DisplaySimOptions& options) {
+    run.options = &options;
+    run.started = Clock::now();
+    run.nextFrame = run.started;
+    run.textLog = OpenLog(options.textLog);
+    run.pageLog = OpenLog(options.pageLog);
+    ChipOptions chipOptions;
+    chipOptions.logFrames = true;
+    chipOptions.maxLoggedFrames = 2;
+    static ChipModel chip(chipOptions);
+    SimWire_Reset();
+    SimClock_Reset();
+    SimClock_SetDelayObserver(OnDelay, nullptr);
+    ChipDraw_SetFrameSink(chip, OnSwap);
+    // CS_N idles high on the board (pulled up) before the program drives it.
+    SimWire_Drive(kGpioCsN, 1);
+    chip.AttachToWire();
+    StatusLink_SetPort(options.port);
+    DisplayController_Main();
+}

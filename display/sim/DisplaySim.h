@@ -1,0 +1,48 @@
+// Runs MarluneDisplayController on the chip model: the program's own code
+// over the virtual wire, with the virtual clock following real time so that
+// it talks to a real service process the way the board does.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "ChipModel.h"
+#include "Frame.h"
+
+struct DisplaySimOptions {
+    uint16_t port = 9088;   // the service port
+    std::string assetsDir;  // working folder (page bitmaps); empty: stay
+    std::string outDir;     // PNG of every new picture + latest.png; empty: none
+    std::string textLog;    // JSON line of the texts of every frame whose texts changed
+    std::string pageLog;    // JSON line of the pages shown, for every frame where they changed
+    double seconds = -1;    // stop as SIGTERM would after this long; < 0: never
+    int framesPerSecond = 60;
+};
+
+// The texts of one frame as the chip decoded them: CMD_TEXT, CMD_BUTTON,
+// CMD_NUMBER and the other commands that draw a text, in drawing order.
+struct SimText {
+    int x, y, font;
+    std::string text;
+};
+// Labels draw with a bitmap handle that CMD_ROMFONT bound to a ROM font; the
+// texts report the ROM font.  The bindings carry over from frame to frame.
+struct FontHandles {
+    int romFont[32];
+    FontHandles() {
+        for (int h = 0; h < 32; ++h)
+            romFont[h] = h;  // handles 16..31 start bound to the fonts of their number
+    }
+};
+std::vector<SimText> DisplaySim_FrameTexts(const FrameRecord& frame, FontHandles* fonts);
+// One line of the text log: {"frame": N, "ms": T, "texts": [...]}.
+std::string DisplaySim_TextLogLine(uint32_t frame, uint64_t ms, const std::vector<SimText>& texts);
+
+// One line of the page log: {"frame": N, "ms": T, "pages": [...], "edit": E, "splash": S}
+// with the active pages by name in slot order, edit mode, and the splash
+// picture covering the screen (0 none).
+std::string DisplaySim_PageLogLine(uint32_t frame, uint64_t ms);
+
+// Never returns: the program ends through a signal (or --seconds).
+[[noreturn]] void DisplaySim_Run(const DisplaySimOptions& options);

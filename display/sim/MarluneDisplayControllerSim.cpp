@@ -1,0 +1,80 @@
+// MarluneDisplayController on the chip model, for a development PC:
+//   MarluneDisplayController-sim [--port N] [--assets DIR] [--out DIR]
+//                                [--text-log FILE] [--page-log FILE] [--seconds S]
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "DisplaySim.h"
+
+#ifndef MARLUNE_PAGE_BITMAP_DIR
+#define MARLUNE_PAGE_BITMAP_DIR ""
+#endif
+
+namespace {
+
+int Usage(const char* problem) {
+    std::fprintf(stderr,
+                 "MarluneDisplayController-sim: %s\n"
+                 "usage: MarluneDisplayController-sim [--port N] [--assets DIR] [--out DIR] "
+                 "[--text-log FILE] [--page-log FILE] [--seconds S]\n",
+                 problem);
+    return 2;
+}
+
+// Output paths are taken before the program changes into the assets folder.
+std::string Absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    DisplaySimOptions options;
+    options.assetsDir = MARLUNE_PAGE_BITMAP_DIR;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return Usage(("missing value after " + arg).c_str());
+        const char* value = argv[++i];
+        char* end = nullptr;
+        if (arg == "--port") {
+            long port = std::strtol(value, &end, 10);
+            if (*value == '\0' || *end != '\0' || port < 1 || port > 65535)
+                return Usage("--port needs a number from 1 to 65535");
+            options.port = uint16_t(port);
+        } else if (arg == "--assets") {
+            options.assetsDir = value;
+        } else if (arg == "--out") {
+            options.outDir = Absolute(value);
+        } else if (arg == "--text-log") {
+            options.textLog = Absolute(value);
+        } else if (arg == "--page-log") {
+            options.pageLog = Absolute(value);
+        } else if (arg == "--seconds") {
+            double seconds = std::strtod(value, &end);
+            if (*value == '\0' || *end != '\0' || !(seconds >= 0) || seconds > 1e7)
+                return Usage("--seconds needs a non-negative number");
+            options.seconds = seconds;
+        } else {
+            return Usage(("unknown option " + arg).c_str());
+        }
+    }
+    if (!options.outDir.empty() && mkdir(options.outDir.c_str(), 0777) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "MarluneDisplayController-sim: cannot create %s\n", options.outDir.c_str());
+        return 2;
+    }
+    if (!options.assetsDir.empty() && chdir(options.assetsDir.c_str()) != 0) {
+        std::fprintf(stderr, "MarluneDisplayController-sim: cannot enter %s\n", options.assetsDir.c_str());
+        return 2;
+    }
+    DisplaySim_Run(options);
+}

@@ -1,0 +1,93 @@
+// The per-frame application logic: link start and retry, the first lines
+// sent, the backlight frame, frames with and without new status, and the
+// connection made again after the service went away.
+
+#include "ChipRegisters.h"
+#include "ControllerFixture.h"
+
+namespace {
+
+constexpr uint32_t kPwmDuty = 0x3020D4;
+
+class AppLogicTest : public ControllerFixture {
+  protected:
+    uint32_t Duty() { return rig->chip.Register(kPwmDuty) & 0xFF; }
+};
+
+class NoServiceTest : public AppLogicTest {
+  protected:
+    NoServiceTest() { listening = false; }
+};
+
+TEST_F(NoServiceTest, EachFrameRetriesAndOnlyAppliesTheVisibility) {
+    rig->chip.SetRegister(kPwmDuty, 7);
+    Frame();  // the first frame also loads the bitmaps
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string once = "\nConnection Failed \nstart_net_code failed!";
+    EXPECT_EQ(output, once + once + once);
+    EXPECT_EQ(Duty(), 7u);  // the backlight is not written before the link is up
+    EXPECT_EQ(ActiveSlots(), (std::vector<int>{kSlotPositionStatusPage, kSlotStatusBarPage}));
+
+    // Once the service listens, the next frame connects.
+    server->Listen();
+    Frame();
+    ASSERT_TRUE(server->Accept());
+    EXPECT_EQ(Sent(), "@current_screen,0\n@appversion,v0.00#u\n");
+}
+
+TEST_F(AppLogicTest, BacklightTakesTheLowByteEveryFrame) {
+    Connect();
+    Status("@brightness,300\n");
+    EXPECT_EQ(Duty(), 44u);
+    // A frame without new status writes it again.
+    rig->chip.SetRegister(kPwmDuty, 0);
+    Frame();
+    EXPECT_EQ(Duty(), 44u);
+}
+
+TEST_F(AppLogicTest, KeysAndRefreshOnlyInFramesWithNewStatus) {
+    Connect();
+    Status("@rtkmode,1\n@uhfpresent,1\n@gnssstat,FLOAT\n");
+    // A key stored in the frame copy without a new snapshot is not handled.
+    frameState.pendingKey[0] = 'r';
+    Frame();
+    EXPECT_EQ(navigation.statusIndex, 0);
+    Page* position = PageAt(kSlotPositionStatusPage);
+    const std::string modeBefore = Page_Text(position, 1);
+    Status("@gnssstat,FIXED\n");
+    EXPECT_NE(std::string(Page_Text(position, 1)), modeBefore);
+}
+
+TEST_F(AppLogicTest, LostServiceIsConnectedAgainAndToldScreenAndVersion) {
+    Connect();
+    Status("@rtkmode,1\n@uhfpresent,1\n@cpu,42\n");
+    Keys("r");
+    ASSERT_EQ(navigation.statusIndex, 3);
+    Sent();
+
+    server->CloseClient();
+    // The display notices, then connects again on a later frame.
+    testing::internal::CaptureStdout();
+    const bool reconnected = linktest::WaitFor([&] {
+        Frame();
+        return server->Accept(1);
+    });
+    const std::string output = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(reconnected);
+    EXPECT_EQ(Sent(), "@current_screen,3\n@appversion,v0.00#u\n");
+    EXPECT_NE(output.find("Status link lost, connecting again\n"), std::string::npos);
+    // Nothing of the old connection survives as if current.
+    Frame();
+    EXPECT_EQ(frameState.cpuLoad, 0);
+
+    // Keys work again.
+    Status("@rtkmode,1\n@uhfpresent,1\n");
+    Keys("l");
+    EXPECT_EQ(navigation.statusIndex, 0);
+    EXPECT_EQ(Sent(), "@current_screen,0\n");
+}
+
+}  // namespace

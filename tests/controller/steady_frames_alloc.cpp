@@ -1,0 +1,53 @@
+// Steady frames of the application allocate nothing: frames with new status
+// on every page kind (status, configuration, screen saver, information page)
+// and frames without.  Counted on the UI thread only.
+
+#include "ControllerFixture.h"
+#include "ThreadAllocationCounter.h"
+
+namespace {
+
+class SteadyFrames : public ControllerFixture {
+  protected:
+    SteadyFrames() { rendering = true; }
+};
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SKIP_UNDER_SANITIZERS() GTEST_SKIP() << "the sanitizers' allocator cannot be counted"
+#else
+#define SKIP_UNDER_SANITIZERS() (void)0
+#endif
+
+TEST_F(SteadyFrames, AllocateNothingOnAnyPage) {
+    SKIP_UNDER_SANITIZERS();
+    rig->chip.Options().logFrames = false;  // the model's own log would count
+    Connect();
+    Status("@rtkmode,1\n@uhfpresent,1\n@span,0,0,0,0,0,0,0,0,0,0,0,0,1\n@headingoffset,0,1\n@screen_splash,0\n");
+    Frame();
+    // Every status page, then a configuration page in edit mode.
+    for (int entry = 0; entry < kMenuEntryCount; ++entry) {
+        Status("@pos,51.5,-1.25,80.5,RTK FIXED,0.012,0.020,14\n@battery,55,0\n@date_time,12:00:01 01/02/2026\n");
+        Frame();
+        Status("@pos,51.6,-1.26,80.4,RTK FIXED,0.013,0.021,15\n");
+        Deliver("@pos,51.7,-1.27,80.3,RTK FLOAT,0.014,0.022,16\n@battery,54,0\n");
+        AllocationCounter_Begin();
+        Frame();  // with new status
+        Frame();  // without
+        const long counted = AllocationCounter_End();
+        EXPECT_EQ(counted, 0) << "menu entry " << entry;
+        Keys("r");
+    }
+    Keys("h");
+    Keys("ro");
+    Keys("o");
+    Deliver("@input,u\n");
+    AllocationCounter_Begin();
+    Frame();  // an editor step and the page refresh
+    EXPECT_EQ(AllocationCounter_End(), 0) << "heading configuration in edit mode";
+    Deliver("@input,o\n");
+    AllocationCounter_Begin();
+    Frame();  // the commit
+    EXPECT_EQ(AllocationCounter_End(), 0) << "heading commit";
+}
+
+}  // namespace
