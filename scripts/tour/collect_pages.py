@@ -4,8 +4,8 @@
 For each run directory (holding frames/frame-NNNNNN.png and pages.jsonl, the
 page log), every stretch of frames with the same pages shown gets a name (the
 full page shown; "Splash<N>" while a splash picture covers it; "-edit" in
-edit mode), and the last picture of that stretch is copied to OUT/<name>.png.
-OUT/index.html shows them all.
+edit mode), and the last picture of that stretch is copied to OUT/<name>.png; the first run
+that shows a page wins.  OUT/index.html and OUT/contact-sheet.png show them all.
 """
 import html
 import json
@@ -13,6 +13,8 @@ import os
 import re
 import shutil
 import sys
+
+import pngsheet
 
 
 def stretch_name(entry):
@@ -42,7 +44,8 @@ def collect(run_dir, chosen):
         before = [n for n in numbers if n < end]
         if not before:
             continue
-        chosen[stretch_name(entry)] = os.path.join(frames_dir, "frame-%06d.png" % before[-1])
+        # The first time a page is shown wins: the demo run comes first.
+        chosen.setdefault(stretch_name(entry), os.path.join(frames_dir, "frame-%06d.png" % before[-1]))
 
 
 def main():
@@ -69,6 +72,9 @@ figcaption { text-align: center; }
 %s
 </main></body></html>
 """ % cells)
+    names = sorted(chosen)
+    width, height, rows = pngsheet.sheet([os.path.join(out, n + ".png") for n in names], 6)
+    pngsheet.write_png(os.path.join(out, "contact-sheet.png"), width, height, rows)
     print("%d pages -> %s" % (len(chosen), out))
 
 

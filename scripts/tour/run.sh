@@ -32,5 +32,5 @@ run_unit() {  # run_unit NAME SECONDS SERVICE-ARGS...
 echo "=== the unit: built-in demo and a key tour of every page"
 run_unit demo 75 --keys scripts/tour/demo-keys.txt
 echo "=== the unit: screen saver and information page"
-run_unit saver 26 --scenario scripts/tour/saver-info.txt
+run_unit saver 30 --scenario scripts/tour/saver-info.txt
 python3 scripts/tour/collect_pages.py "$out" "$work/demo" "$work/saver"

@@ -163,12 +163,12 @@ TEST_F(ReferenceDataFiles, CompatibilitiesFeedTheUhfConfiguration) {
   std::string path = WriteFile("compat.txt",
                                "MODE:TRANSPARENT,GMSK,9600\r\n"
                                "MODE:TRIMTALK,GMSK,4800\n"
-                               "MODE:SATEL 3AS,4FSK,19200,FEC\n");
+                               "MODE:Ostrelink 3X,4FSK,19200,FEC\n");
   Dispatch("@uhf_compatibilities," + path + "\n");
   EXPECT_EQ(liveState.uhfCompatCount, 3);
   EXPECT_STREQ(liveState.uhfCompatTable[0], "MODE:TRANSPARENT,GMSK,9600");
   Dispatch("@uhfconfig,Rx,450.5,2\n");
-  EXPECT_STREQ(liveState.uhfCompatName, "SATEL 3AS");
+  EXPECT_STREQ(liveState.uhfCompatName, "Ostrelink 3X");
   EXPECT_EQ(liveState.uhfBaud, 19200);
   EXPECT_STREQ(liveState.uhfFec, "ON");
 }

@@ -297,15 +297,15 @@ TEST_F(StatusMessageDispatch, NetworkPortSplitsTheRemoteEndAtItsFirstColon) {
 }
 
 TEST_F(StatusMessageDispatch, UhfIndexOutOfRangeDerivesNothing) {
-  std::strcpy(liveState.uhfCompatTable[0], "P:SATEL,x,9600,FEC");
+  std::strcpy(liveState.uhfCompatTable[0], "P:OSTRELINK,x,9600,FEC");
   Dispatch("@uhfconfig,Rx,450.0,0\n");
-  ASSERT_STREQ(liveState.uhfCompatName, "SATEL");
+  ASSERT_STREQ(liveState.uhfCompatName, "OSTRELINK");
   for (const char* index : {"20", "57", "-1"}) {
     SCOPED_TRACE(index);
     EXPECT_EQ(Dispatch(std::string("@uhfconfig,Rx,451.5,") + index + "\n"),
               "ERROR: uhf compatibility table size mismatch\n");
     EXPECT_FLOAT_EQ(liveState.uhfFrequencyMhz, 451.5f);
-    EXPECT_STREQ(liveState.uhfCompatName, "SATEL");
+    EXPECT_STREQ(liveState.uhfCompatName, "OSTRELINK");
     EXPECT_EQ(liveState.uhfBaud, 9600);
     EXPECT_STREQ(liveState.uhfFec, "ON");
   }

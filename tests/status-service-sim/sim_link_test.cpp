@@ -255,7 +255,7 @@ TEST_F(SimLinkTest, DemoSendsDataFilesAndStatus) {
   std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_TRUE(loaded);
   EXPECT_STREQ(frame_.mountPoints[7], "SINGLE_BASE_0042...");
-  EXPECT_STREQ(frame_.uhfCompatName, "TrimTalk 450S");  // entry 2 of the demo's file
+  EXPECT_STREQ(frame_.uhfCompatName, "Quillwave 4");  // entry 2 of the demo's file
   EXPECT_EQ(printed.find("ERROR"), std::string::npos) << printed;
   EXPECT_TRUE(fs::exists(dir_ / "data" / "uhf_channels.txt"));
 }

@@ -19,8 +19,8 @@ const char* const kMountPoints[] = {
 // Prefix ":" name, modulation, baud and "FEC" where forward error
 // correction is on.
 const char* const kUhfCompatibilities[] = {
-    "0:Transparent,GMSK,9600,FEC",   "1:TrimTalk 450S,GMSK,4800",  "2:TrimTalk 450S,GMSK,9600",
-    "3:SATEL 3AS,4FSK,19200,FEC",    "4:PCC EOT,GMSK,4800",         "5:TT450S HW,GMSK,9600,FEC",
+    "0:Transparent,GMSK,9600,FEC",   "1:Quillwave 4,GMSK,4800",     "2:Quillwave 4,GMSK,9600",
+    "3:Ostrelink 3X,4FSK,19200,FEC", "4:Carrowline,GMSK,4800",      "5:QW4 HW,GMSK,9600,FEC",
 };
 
 const char* const kUhfChannels[] = {

@@ -36,7 +36,7 @@ const char* const kPrelude[] = {
     "send @uhfpresent,1",
     "datafiles",
     "send @uhfconfig,Rx,438.1250,2",
-    "send @uhfdetails,SATEL M3-R3,438.1250 MHz,9600 bps",
+    "send @uhfdetails,Ostrelink R3,438.1250 MHz,9600 bps",
     "send @gsmconfig,internet.provider,PIN OK,4G",
     "send @gsmdetails,Provider,IMEI 356938035643809,LTE,4G,PIN OK",
     "send @serialcom,1,NMEA OUT ,RS232,115200,8,N,1,0,Y,GGA-  1;RMC-  1;",
