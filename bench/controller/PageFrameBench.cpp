@@ -103,6 +103,8 @@ struct Bench {
         }
         Screens_ApplyVisibility(&appObject, &navigation, frameState);
         ConfigPage_Refresh(&appObject, frameState, navigation);
+        // A refresh with the new navigation state (the status bar hides in the saver).
+        Deliver("@cpu,7\n");
         for (int i = 0; i < 3; ++i)
             FrameLoop_Step();
     }

@@ -1,6 +1,7 @@
 // Steady frames of the application allocate nothing: frames with new status
-// on every page kind (status, configuration, screen saver, information page)
-// and frames without.  Counted on the UI thread only.
+// on every page (status, configuration, screen saver, information page) and
+// frames without, once a page's bitmaps are loaded.  Counted on the UI
+// thread only.
 
 #include "ControllerFixture.h"
 #include "ThreadAllocationCounter.h"
@@ -37,6 +38,36 @@ TEST_F(SteadyFrames, AllocateNothingOnAnyPage) {
         EXPECT_EQ(counted, 0) << "menu entry " << entry;
         Keys("r");
     }
+    // Every configuration page.
+    Keys("h");
+    for (int entry = 0; entry < kMenuEntryCount; ++entry) {
+        Keys("o");
+        Deliver("@battery,53,0\n");
+        AllocationCounter_Begin();
+        Frame();
+        Frame();
+        EXPECT_EQ(AllocationCounter_End(), 0) << "configuration of menu entry " << entry;
+        Keys(navigation.configIndex >= 0 ? "br" : "r");
+    }
+    // The information page and the screen saver.
+    Status("@info_screen,1,1,Notice,Line two,,,,,\n");  // first showing loads its icon
+    Deliver("@battery,51,0\n");
+    AllocationCounter_Begin();
+    Frame();
+    Frame();
+    EXPECT_EQ(AllocationCounter_End(), 0) << "information page";
+    Status("@info_screen,0,1,Notice,,,,,,\n@screen_saver,1,2,2,20\n");
+    Keys("x");
+    Seconds(3);
+    ASSERT_GE(navigation.saverPhase, 0);
+    Status("@battery,52,0\n");  // first showing loads its icons
+    Deliver("@battery,50,0\n");
+    AllocationCounter_Begin();
+    Frame();
+    Frame();
+    EXPECT_EQ(AllocationCounter_End(), 0) << "screen saver";
+    Keys("x");
+
     Keys("h");
     Keys("ro");
     Keys("o");
