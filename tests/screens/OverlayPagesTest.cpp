@@ -5,35 +5,16 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "CoCmd.h"
-#include "DlWords.h"
-#include "GfxContext.h"
-#include "PngWriter.h"
 #include "ScreenBitmaps.h"
 #include "ScreenSet.h"
 #include "ScreenTestSupport.h"
 #include "Timer.h"
 
 namespace {
-
-std::string FileOf(BitmapCell cell) {
-    return cell.info && cell.info->file ? cell.info->file : "none";
-}
-
-// Bounded like the status fields: at most N - 1 characters.
-template <size_t N> void SetText(char (&dest)[N], const char* text) {
-    size_t n = 0;
-    for (; n + 1 < N && text[n]; ++n)
-        dest[n] = text[n];
-    dest[n] = '\0';
-}
 
 class OverlayPagesTest : public PageFixture {
   protected:
@@ -172,8 +153,8 @@ struct BarCase {
     const char* name;
     std::function<void(DisplayState&)> set;
     int saverPhase;
-    std::vector<DrawnText> texts; // font: ROM font number
-    const char* dump;             // splash line, then the layout
+    std::vector<DrawnText> texts;
+    const char* dump; // splash line, then the layout
 };
 
 const BarCase kBarCases[] = {
@@ -249,18 +230,13 @@ TEST_F(OverlayPagesTest, StatusBarFrames) {
     for (const BarCase& c : kBarCases) {
         SCOPED_TRACE(c.name);
         Page* bar = Build(StatusBarPage_Create);
-        StatusState_Reset();
-        state = liveState;
+        ResetState();
         c.set(state);
         StatusBarPage_Refresh(bar, state, c.saverPhase);
         std::vector<DrawnText> texts;
         std::string dump = BarAfterFrame(bar, &texts);
         EXPECT_EQ(dump, c.dump);
-        // The chip log names font handles: map them back to ROM fonts.
-        std::vector<DrawnText> expected = c.texts;
-        for (DrawnText& t : expected)
-            t.font = Font_BindHandle(t.font);
-        EXPECT_EQ(texts, expected);
+        EXPECT_EQ(texts, c.texts);
     }
 }
 
@@ -296,7 +272,7 @@ TEST_F(OverlayPagesTest, StatusBarFollowsSplashAndScreenSaverAcrossFrames) {
         for (int row = 0; row < 4; ++row)
             EXPECT_EQ(Widget_Has(Page_RowWidget(bar, row), WIDGET_ACTIVE), s.barShown)
                 << "row " << row;
-        EXPECT_EQ(FileOf(bar->iconCells[1]), s.splashFile);
+        EXPECT_EQ(BitmapFile(bar->iconCells[1]), s.splashFile);
         EXPECT_EQ(Find(texts, "07:15").x, s.barShown ? 10 : -1);
         EXPECT_EQ(Widget_Has(time, WIDGET_ACTIVE), s.barShown);
     }
@@ -344,9 +320,9 @@ TEST_F(OverlayPagesTest, ScreenSaverPagesShowDateSignalAndBattery) {
             std::vector<DrawnText> texts = Draw(p.page);
             // Centred in the 80 x 20 box, which the label's font keeps 20 high.
             ASSERT_EQ(texts.size(), 1u);
-            EXPECT_EQ(texts[0], (DrawnText{160, p.y + 15, Font_BindHandle(27), c.date}));
-            EXPECT_EQ(FileOf(p.page->iconCells[1]), c.batteryFile);
-            EXPECT_EQ(FileOf(p.page->iconCells[0]), c.signalFile);
+            EXPECT_EQ(texts[0], (DrawnText{160, p.y + 15, 27, c.date}));
+            EXPECT_EQ(BitmapFile(p.page->iconCells[1]), c.batteryFile);
+            EXPECT_EQ(BitmapFile(p.page->iconCells[0]), c.signalFile);
         }
     }
 }
@@ -365,19 +341,18 @@ TEST_F(OverlayPagesTest, InfoPageShowsTheSevenLinesWhileActive) {
     Widget_SetActive(&info->root, false);
     InfoPage_Refresh(info, state);
     EXPECT_STREQ(Page_Text(info, 0), "");
-    EXPECT_EQ(FileOf(info->iconCells[0]), "none");
+    EXPECT_EQ(BitmapFile(info->iconCells[0]), "none");
 
     Widget_SetActive(&info->root, true);
     InfoPage_Refresh(info, state);
     std::vector<DrawnText> texts = Draw(info);
-    const int f27 = Font_BindHandle(27), f30 = Font_BindHandle(30);
     // Drawn-first first: the lines from the bottom up, then the title.
     const std::vector<DrawnText> expected = {
-        {160, 210, f27, "G"}, {160, 195, f27, "F"}, {160, 160, f27, "E"}, {160, 145, f27, "D"},
-        {160, 110, f27, "C"}, {160, 95, f27, "B"},  {161, 60, f30, "A"},
+        {160, 210, 27, "G"}, {160, 195, 27, "F"}, {160, 160, 27, "E"}, {160, 145, 27, "D"},
+        {160, 110, 27, "C"}, {160, 95, 27, "B"},  {161, 60, 30, "A"},
     };
     EXPECT_EQ(texts, expected);
-    EXPECT_EQ(FileOf(info->iconCells[0]), "System_OK.bin");
+    EXPECT_EQ(BitmapFile(info->iconCells[0]), "System_OK.bin");
 
     // The slots point into the status copy: a new text shows without a copy.
     EXPECT_EQ(Page_Text(info, 3), state.infoScreenLines[3]);
@@ -386,7 +361,7 @@ TEST_F(OverlayPagesTest, InfoPageShowsTheSevenLinesWhileActive) {
 
     state.infoScreenIcon = 7;
     InfoPage_Refresh(info, state);
-    EXPECT_EQ(FileOf(info->iconCells[0]), "System_Bad.bin");
+    EXPECT_EQ(BitmapFile(info->iconCells[0]), "System_Bad.bin");
 }
 
 // ---- icon rules
@@ -407,7 +382,7 @@ TEST(IconSelectTest, BatteryLevels) {
     };
     for (const Case& c : cases) {
         BitmapCell cell = BatteryIcon_Select(c.percent, c.charging);
-        EXPECT_EQ(FileOf(cell), c.file) << c.percent << "% charging " << c.charging;
+        EXPECT_EQ(BitmapFile(cell), c.file) << c.percent << "% charging " << c.charging;
         EXPECT_EQ(cell.cell, 0);
     }
 }
@@ -423,7 +398,7 @@ TEST(IconSelectTest, SmallBatteryStatusAndSignal) {
         {19, 20, "Battery_Red.bin"},    {0, 0, "Battery_Yellow.bin"},
     };
     for (const Small& c : small)
-        EXPECT_EQ(FileOf(SmallBatteryIcon_Select(c.percent, c.low)), c.file)
+        EXPECT_EQ(BitmapFile(SmallBatteryIcon_Select(c.percent, c.low)), c.file)
             << c.percent << "% low " << c.low;
 
     struct Value {
@@ -437,8 +412,8 @@ TEST(IconSelectTest, SmallBatteryStatusAndSignal) {
         {INT_MAX, "System_Bad.bin", "Signal_Red.bin"},
     };
     for (const Value& v : values) {
-        EXPECT_EQ(FileOf(StatusIcon_Select(v.value)), v.status) << v.value;
-        EXPECT_EQ(FileOf(SignalIcon_Select(v.value)), v.signal) << v.value;
+        EXPECT_EQ(BitmapFile(StatusIcon_Select(v.value)), v.status) << v.value;
+        EXPECT_EQ(BitmapFile(SignalIcon_Select(v.value)), v.signal) << v.value;
     }
 }
 
@@ -456,6 +431,7 @@ std::string AssetDir() {
     return path + "/assets/pages";
 }
 
+// Frames here are cleared to black, so that a pixel nothing drew over reads 0.
 class OverlayRenderTest : public OverlayPagesTest {
   protected:
     void SetUp() override {
@@ -475,32 +451,6 @@ class OverlayRenderTest : public OverlayPagesTest {
         OverlayPagesTest::TearDown();
     }
 
-    // One whole frame of the pages, bottom page first, swapped and rendered;
-    // written as a PNG when OVERLAY_PNG_DIR names a folder.
-    const simrender::Frame& Render(std::initializer_list<Page*> pages, const char* name) {
-        Gfx_SetFrameCounter(Gfx_FrameCounter() + 1);
-        Dl_Reset();
-        CoCmd_DlStart();
-        Gfx_EmitDl(dl::ClearColorRgb(0));
-        Gfx_EmitDl(dl::Clear(1, 1, 1));
-        FramePhase_Set(FRAME_PHASE_UPDATE);
-        for (Page* p : pages)
-            Widget_Update(&p->root);
-        FramePhase_Set(FRAME_PHASE_RENDER);
-        testing::internal::CaptureStdout();
-        for (Page* p : pages)
-            Widget_Render(&p->root);
-        testing::internal::GetCapturedStdout();
-        FramePhase_Set(FRAME_PHASE_IDLE);
-        Gfx_EmitDl(dl::Display());
-        CoCmd_Swap();
-        Hal_WaitCmdIdle(&hal);
-        const simrender::Frame& frame = ChipDraw_LastFrame(*chip);
-        if (const char* dir = std::getenv("OVERLAY_PNG_DIR"))
-            simrender::Png_WriteFrame(frame, (std::string(dir) + "/" + name + ".png").c_str());
-        return frame;
-    }
-
     std::string saved;
 };
 
@@ -513,7 +463,7 @@ TEST_F(OverlayRenderTest, SplashCoversTheScreenAndTheBarShowsItsBattery) {
     Page* bar = Build(StatusBarPage_Create);
     state.splashImage = 1;
     StatusBarPage_Refresh(bar, state, -1);
-    const simrender::Frame& splash = Render({bar}, "status-bar-splash");
+    const simrender::Frame& splash = RenderFrame({bar}, "status-bar-splash", kBlack);
     // Opaque picture everywhere, not the black clear colour.
     int black = 0;
     for (int y = 0; y < 240; y += 8)
@@ -530,7 +480,7 @@ TEST_F(OverlayRenderTest, SplashCoversTheScreenAndTheBarShowsItsBattery) {
     state.batteryPercent = 100;
     SetText(state.dateTime, "12:34 25/05/2022");
     StatusBarPage_Refresh(bar, state, -1);
-    const simrender::Frame& page = Render({status, bar}, "status-bar-over-info");
+    const simrender::Frame& page = RenderFrame({status, bar}, "status-bar-over-info", kBlack);
     // The full battery, reduced into its 24 x 30 box, and the OK tick.
     int green = 0;
     for (int y = 1; y < 31; ++y)
@@ -552,7 +502,7 @@ TEST_F(OverlayRenderTest, ScreenSaverIconsSitBesideTheDate) {
     const int tops[] = {105, 135, 75};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(names[i]);
-        const simrender::Frame& f = Render({pages[i]}, names[i]);
+        const simrender::Frame& f = RenderFrame({pages[i]}, names[i], kBlack);
         int signal = 0, battery = 0;
         for (int y = tops[i]; y < tops[i] + 30; ++y)
             for (int x = 0; x < 24; ++x) {

@@ -8,24 +8,16 @@
 // tree, frame and focus tests all check the built pages against that one
 // description.
 
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "ChipDraw.h"
-#include "ChipRegisters.h"
-#include "CoCmd.h"
 #include "ConfigPage.h"
-#include "DlWords.h"
 #include "EditorValues.h"
-#include "GfxContext.h"
 #include "NavigationState.h"
-#include "PngWriter.h"
 #include "ScreenSet.h"
 #include "ScreenTestSupport.h"
 
@@ -237,27 +229,14 @@ std::string RectText(const Rect& r) {
 std::string LabelLine(const Rect& r, int font, const char* align, const char* theme,
                       const std::string& text) {
     return "Label " + RectText(r) + " font " + std::to_string(font) + " align " + align +
-           " theme " + theme + " \"" + text + "\"\n";
+           " theme " + theme + " \"" + text + "\"";
 }
 
-// Top-level widgets of a dump, each with its indented children.
-std::vector<std::string> Entries(const std::string& dump) {
+// The page as built, before any refresh, as DumpBlocks gives it: every slot
+// shows the empty text.
+std::vector<std::string> ExpectedBlocks(const PageDescription& d) {
     std::vector<std::string> out;
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty()) continue;
-        if (line[0] != ' ' || out.empty())
-            out.push_back(line + "\n");
-        else
-            out.back() += line + "\n";
-    }
-    return out;
-}
-
-// The page as built, before any refresh: every slot shows the empty text.
-std::vector<std::string> ExpectedEntries(const PageDescription& d) {
-    std::vector<std::string> out;
+    out.push_back(kBackgroundBlock);
     out.push_back(LabelLine(d.titleRect, d.titleFont, "1/1", "black", ""));
     for (const FixedText& c : d.captions)
         out.push_back("Panel " + RectText(c.r) + " theme caption\n  " +
@@ -266,11 +245,8 @@ std::vector<std::string> ExpectedEntries(const PageDescription& d) {
         out.push_back(LabelLine(s.r, 27, "1/0", "current", s.text));
     for (const Rect& f : d.fields)
         out.push_back(LabelLine(f, 27, "1/0", "current", ""));
-    for (const Rect& h : d.hidden) {
-        std::string line = LabelLine(h, 27, "1/0", "current", "");
-        line.insert(line.size() - 1, " inactive");
-        out.push_back(line);
-    }
+    for (const Rect& h : d.hidden)
+        out.push_back(LabelLine(h, 27, "1/0", "current", "") + " inactive");
     return out;
 }
 
@@ -326,51 +302,12 @@ class ReceiverConfigPages : public PageFixture {
         return out;
     }
 
-    static std::vector<DrawnText> Sorted(std::vector<DrawnText> texts) {
-        std::sort(texts.begin(), texts.end(), [](const DrawnText& a, const DrawnText& b) {
-            if (a.y != b.y) return a.y < b.y;
-            if (a.x != b.x) return a.x < b.x;
-            return a.text < b.text;
-        });
-        return texts;
-    }
-
     // The texts of the second frame (sizes changed by the first update have
-    // settled), with ROM font numbers instead of bitmap handles.
+    // settled).
     std::vector<DrawnText> Shown(Page* page) {
-        std::vector<DrawnText> texts;
-        for (int frame = 0; frame < 2; ++frame) {
-            texts = Draw(page);
-            for (const CoLogEntry* e : Commands(0xFFFFFF3F)) // CMD_ROMFONT
-                fontOfHandle[int(e->args[0])] = int(e->args[1]);
-        }
-        for (DrawnText& t : texts) {
-            auto it = fontOfHandle.find(t.font);
-            t.font = it == fontOfHandle.end() ? -t.font : it->second;
-        }
-        return texts;
+        Draw(page);
+        return Draw(page);
     }
-
-    // One complete frame, swapped so that the chip model renders it.
-    const simrender::Frame& RenderFrame(Page* page) {
-        Clear();
-        Dl_Reset();
-        FramePhase_Set(FRAME_PHASE_UPDATE);
-        Widget_Update(&page->root);
-        FramePhase_Set(FRAME_PHASE_RENDER);
-        testing::internal::CaptureStdout();
-        Hal_WrCmd32(&hal, CMD_DLSTART);
-        Gfx_EmitDl(dl::ClearColorRgb(0x000000));
-        Gfx_EmitDl(dl::Clear(1, 1, 1));
-        Widget_Render(&page->root);
-        Gfx_EmitDl(dl::Display());
-        CoCmd_Swap();
-        testing::internal::GetCapturedStdout();
-        FramePhase_Set(FRAME_PHASE_IDLE);
-        return ChipDraw_LastFrame(*chip);
-    }
-
-    std::map<int, int> fontOfHandle;
 };
 
 // ---- widget trees
@@ -383,14 +320,7 @@ TEST_F(ReceiverConfigPages, WidgetTreesFollowTheLayoutTables) {
         EXPECT_EQ(page->layout.base.localX, d.layoutX);
         EXPECT_EQ(page->layout.base.localY, d.layoutY);
 
-        std::vector<std::string> built = Entries(DumpPage(page));
-        ASSERT_FALSE(built.empty());
-        EXPECT_EQ(built.front(), "Panel 0,0,320,240 theme black\n") << "background drawn first";
-        built.erase(built.begin());
-        std::vector<std::string> expected = ExpectedEntries(d);
-        std::sort(built.begin(), built.end());
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(built, expected);
+        EXPECT_TRUE(BackgroundFirstThenAnyOrder(DumpPage(page), ExpectedBlocks(d)));
     }
 }
 
@@ -398,7 +328,7 @@ TEST_F(ReceiverConfigPages, NoTwoShownWidgetsOverlapBesidesTheBackground) {
     for (const PageDescription& d : Pages()) {
         SCOPED_TRACE(d.name);
         Page* page = Open(d);
-        std::vector<std::string> entries = Entries(DumpPage(page));
+        std::vector<std::string> entries = DumpBlocks(DumpPage(page));
         std::vector<Rect> shown;
         for (size_t i = 1; i < entries.size(); ++i) {
             const std::string first = entries[i].substr(0, entries[i].find('\n'));
@@ -556,13 +486,9 @@ TEST_F(ReceiverConfigPages, OnlyTheFocusedFieldIsGreenInAndOutOfEditMode) {
                              (edit ? " editing" : ""));
                 navigation.focusIndex[d.screen] = static_cast<int>(field);
                 d.refresh(page, state);
-                std::vector<Rect> green;
-                std::istringstream in(DumpPage(page));
-                for (std::string line; std::getline(in, line);)
-                    if (line.find(" theme selected ") != std::string::npos)
-                        green.push_back(LineRect(line));
+                const std::vector<std::string> green = SelectedLines(page);
                 ASSERT_EQ(green.size(), 1u);
-                EXPECT_EQ(RectText(green[0]), RectText(d.fields[field]));
+                EXPECT_EQ(RectText(LineRect(green[0])), RectText(d.fields[field]));
             }
         }
     }
@@ -607,17 +533,14 @@ TEST_F(ReceiverConfigPages, HiddenPageIsLeftAsItWas) {
         SCOPED_TRACE(d.name);
         Page* page = Open(d);
         Widget_SetActive(&page->root, false);
-        std::vector<std::string> before;
-        for (int s = 0; s < page->textSlotCount; ++s)
-            before.push_back(Page_Text(page, s));
+        const std::vector<std::string> before = SlotTexts(page);
         navigation.focusIndex[d.screen] = 0;
         std::strcpy(editorValues.heading.row, "+075.50");
         editorValues.gnss.elevationMask = 15.0f;
         editorValues.msk.frequencyTenths = 3000;
         d.refresh(page, state);
-        for (int s = 0; s < page->textSlotCount; ++s)
-            EXPECT_EQ(before[size_t(s)], Page_Text(page, s)) << "slot " << s;
-        EXPECT_EQ(DumpPage(page).find(" theme selected "), std::string::npos);
+        EXPECT_EQ(SlotTexts(page), before);
+        EXPECT_EQ(SelectedLines(page), std::vector<std::string>{});
     }
 }
 
@@ -708,7 +631,6 @@ TEST_F(ReceiverConfigPages, RenderedGreenStaysInsideTheFocusedField) {
              editorValues.msk = {1, 3105};
          }},
     };
-    const char* dir = std::getenv("MARLUNE_PAGE_PNG_DIR");
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.page);
         const PageDescription& d = PageNamed(s.page);
@@ -716,7 +638,7 @@ TEST_F(ReceiverConfigPages, RenderedGreenStaysInsideTheFocusedField) {
         s.setup();
         navigation.focusIndex[d.screen] = s.focus;
         d.refresh(page, state);
-        const simrender::Frame& frame = RenderFrame(page);
+        const simrender::Frame& frame = RenderFrame({page}, std::string("config_") + d.name);
         const Rect f = d.fields[size_t(s.focus)];
         const Rect box{d.layoutX + f.x, d.layoutY + f.y, f.w, f.h};
         int inside = 0, outside = 0;
@@ -729,10 +651,6 @@ TEST_F(ReceiverConfigPages, RenderedGreenStaysInsideTheFocusedField) {
             }
         EXPECT_GT(inside, 0);
         EXPECT_EQ(outside, 0);
-        if (dir) {
-            const std::string path = std::string(dir) + "/config_" + d.name + ".png";
-            EXPECT_TRUE(simrender::Png_WriteFrame(frame, path.c_str()));
-        }
     }
 }
 

@@ -2,16 +2,10 @@
 // widget trees, what they draw for a given status copy, their icons, and
 // that a hidden page keeps its texts.
 
-#include <algorithm>
-#include <cstdlib>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "CoCmd.h"
-#include "DlWords.h"
-#include "PngWriter.h"
 #include "ScreenBitmaps.h"
 #include "ScreenSet.h"
 #include "ScreenTestSupport.h"
@@ -42,14 +36,9 @@ const StatusPageKind kPages[kPageCount] = {
     {"UhfStatusPage", UhfStatusPage_Create, UhfStatusPage_Refresh, &DisplayState::uhfIcon},
 };
 
-void SetText(char* field, size_t size, const char* text) {
-    std::snprintf(field, size, "%s", text);
-}
-#define SET_TEXT(field, text) SetText(field, sizeof field, text)
-
 // Every value these pages show, different from its start value.
 void FillStatus(DisplayState& s) {
-    SET_TEXT(s.positionMode, "DIFF-NARROW");
+    SetText(s.positionMode, "DIFF-NARROW");
     s.posSigmaHorizontal = 0.0123;
     s.posSigmaVertical = 1.5;
     s.posSatellites = 17;
@@ -66,22 +55,22 @@ void FillStatus(DisplayState& s) {
     s.dopPosition = 1.26f;
     s.dopVertical = 12.34f;
     s.elevationMask = 7.6f;
-    SET_TEXT(s.lbandBeams[0].name, "WEST-A");
+    SetText(s.lbandBeams[0].name, "WEST-A");
     s.lbandBeams[0].signal = 42;
-    SET_TEXT(s.lbandBeams[1].name, "MID-B");
+    SetText(s.lbandBeams[1].name, "MID-B");
     s.lbandBeams[1].signal = 38;
-    SET_TEXT(s.lbandBeams[2].name, "EAST-C");
+    SetText(s.lbandBeams[2].name, "EAST-C");
     s.lbandBeams[2].signal = -3;
-    SET_TEXT(s.lbandMode, "AUTO");
-    SET_TEXT(s.lbandServiceStatus, "SUBSCRIBED");
+    SetText(s.lbandMode, "AUTO");
+    SetText(s.lbandServiceStatus, "SUBSCRIBED");
     s.mskStation = 512;
     s.mskSignal = 35;
-    SET_TEXT(s.mskMode, "MANUAL");
+    SetText(s.mskMode, "MANUAL");
     s.mskFrequencyKhz = 305.5f;
     s.uhfSignalDbm = -87.3f;
-    SET_TEXT(s.uhfMode, "RELAY");
-    SET_TEXT(s.uhfCompatTable[0], "ORBELINK,4800,FEC");
-    SET_TEXT(s.uhfCompatTable[1], "TALVEX 2,9600,NONE");
+    SetText(s.uhfMode, "RELAY");
+    SetText(s.uhfCompatTable[0], "ORBELINK,4800,FEC");
+    SetText(s.uhfCompatTable[1], "TALVEX 2,9600,NONE");
     s.uhfCompatCount = 2;
     s.uhfCompatIndex = 1;
     s.uhfFrequencyMhz = 445.125f;
@@ -96,51 +85,22 @@ class StatusPagesTest : public PageFixture {
 
     Page* BuildKind(PageId id) { return Build(kPages[id].create); }
 
-    // The texts of one frame with ROM font numbers instead of bitmap handles.
-    std::vector<DrawnText> Shown(Page* page) {
-        std::vector<DrawnText> texts = Draw(page);
-        for (const CoLogEntry* e : Commands(0xFFFFFF3F)) // CMD_ROMFONT
-            fontOfHandle[int(e->args[0])] = int(e->args[1]);
-        for (DrawnText& t : texts) {
-            auto it = fontOfHandle.find(t.font);
-            t.font = it == fontOfHandle.end() ? -t.font : it->second;
-        }
-        return texts;
-    }
-
-    std::map<int, int> fontOfHandle;
     DisplayState startState{};
 };
-
-std::vector<DrawnText> Sorted(std::vector<DrawnText> texts) {
-    std::sort(texts.begin(), texts.end(), [](const DrawnText& a, const DrawnText& b) {
-        if (a.y != b.y) return a.y < b.y;
-        if (a.x != b.x) return a.x < b.x;
-        return a.text < b.text;
-    });
-    return texts;
-}
 
 // DumpPage lists the widgets drawn first first; the tables below list them
 // in order of attachment, as the pages are described.  A caption's label
 // line stays under its panel.
 std::string AttachmentOrder(const std::string& dump) {
-    std::vector<std::string> blocks;
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] != ' ' || blocks.empty()) blocks.emplace_back();
-        blocks.back() += line + "\n";
-    }
+    const std::vector<std::string> blocks = DumpBlocks(dump);
     std::string out;
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
-        out += *it;
+        out += *it + "\n";
     return out;
 }
 
-const char* IconFile(const Page* page) {
-    const BitmapCell& cell = page->iconCells[0];
-    return cell.info && cell.info->file ? cell.info->file : "none";
+std::string IconFile(const Page* page) {
+    return BitmapFile(page->iconCells[0]);
 }
 
 // ---------------------------------------------------------------- widget trees
@@ -415,7 +375,7 @@ TEST_F(StatusPagesTest, FramesShowEveryValueInItsBox) {
         SCOPED_TRACE(kPages[c.page].name);
         Page* page = BuildKind(c.page);
         kPages[c.page].refresh(page, state);
-        EXPECT_EQ(Sorted(Shown(page)), Sorted(c.texts));
+        EXPECT_EQ(Sorted(Draw(page)), Sorted(c.texts));
     }
 }
 
@@ -432,7 +392,7 @@ const char kLongMode[] = "SOLUTION-COMPUTED-DIFFERENTIAL-CARRIER-X"; // 40 chara
 const ValueCase kValues[] = {
     {"a long mode is cut to 31 characters",
      kPosition,
-     [](DisplayState& s) { SET_TEXT(s.positionMode, kLongMode); },
+     [](DisplayState& s) { SetText(s.positionMode, kLongMode); },
      {160, 110, 27, std::string(kLongMode, 31)}},
     {"a sigma too wide for the buffer is cut",
      kPosition,
@@ -480,7 +440,7 @@ const ValueCase kValues[] = {
      {160, 210, 27, "15"}},
     {"a beam name of 19 characters shows whole",
      kLband,
-     [](DisplayState& s) { SET_TEXT(s.lbandBeams[2].name, "BEAM-NINETEEN-CHARS"); },
+     [](DisplayState& s) { SetText(s.lbandBeams[2].name, "BEAM-NINETEEN-CHARS"); },
      {267, 95, 27, "BEAM-NINETEEN-CHARS"}},
     {"station number in the first caption bar",
      kMsk,
@@ -506,7 +466,7 @@ const ValueCase kValues[] = {
      kUhf,
      [](DisplayState& s) {
          s.uhfCompatIndex = 0;
-         SET_TEXT(s.uhfCompatTable[0], "QUENDA LINK MODE 4,19200,FEC,SCRAMBLED,EXTENDED");
+         SetText(s.uhfCompatTable[0], "QUENDA LINK MODE 4,19200,FEC,SCRAMBLED,EXTENDED");
      },
      {160, 160, 27, "QUENDA LINK MODE 4,19200,FEC,SCRAMBLED,EXTENDED"}},
     {"a low UHF frequency is padded to 8 characters",
@@ -523,7 +483,7 @@ TEST_F(StatusPagesTest, ValuesAreFormattedAndCut) {
         c.set(state);
         Page* page = BuildKind(c.page);
         kPages[c.page].refresh(page, state);
-        std::vector<DrawnText> shown = Shown(page);
+        std::vector<DrawnText> shown = Draw(page);
         DrawnText found{-1, -1, -1, ""};
         for (const DrawnText& t : shown)
             if (t.x == c.expected.x && t.y == c.expected.y) found = t;
@@ -535,7 +495,7 @@ TEST_F(StatusPagesTest, StartValuesShowBeforeAnyStatus) {
     // A fresh status copy: texts as they start, numbers formatted from 0.
     Page* gnss = BuildKind(kGnss);
     kPages[kGnss].refresh(gnss, state);
-    std::vector<DrawnText> shown = Shown(gnss);
+    std::vector<DrawnText> shown = Draw(gnss);
     int zeros = 0;
     for (const DrawnText& t : shown)
         zeros += t.text == "0" && t.y == 110;
@@ -545,7 +505,7 @@ TEST_F(StatusPagesTest, StartValuesShowBeforeAnyStatus) {
 
     Page* position = BuildKind(kPosition);
     kPages[kPosition].refresh(position, state);
-    shown = Shown(position);
+    shown = Draw(position);
     EXPECT_EQ(Find(shown, "  0.00m (H)").x, 80);
     EXPECT_EQ(Find(shown, "  0.00m (V)").x, 240);
 }
@@ -579,21 +539,14 @@ TEST_F(StatusPagesTest, IconFollowsThePagesOwnIconField) {
                 state.*other.icon = 9;
             state.*kind.icon = c.value;
             Page* page = Build(kind.create);
-            EXPECT_STREQ(IconFile(page), "none");
+            EXPECT_EQ(IconFile(page), "none");
             kind.refresh(page, state);
-            EXPECT_STREQ(IconFile(page), c.file);
+            EXPECT_EQ(IconFile(page), c.file);
         }
     }
 }
 
 // ---------------------------------------------------------------- hidden pages
-
-std::vector<std::string> SlotTexts(const Page* page) {
-    std::vector<std::string> out;
-    for (int slot = 0; slot < page->textSlotCount; ++slot)
-        out.emplace_back(Page_Text(page, slot));
-    return out;
-}
 
 TEST_F(StatusPagesTest, HiddenPageKeepsItsTextsAndIcon) {
     DisplayState shown = state;
@@ -617,39 +570,15 @@ TEST_F(StatusPagesTest, HiddenPageKeepsItsTextsAndIcon) {
         Widget_SetActive(&page->root, true);
         kind.refresh(page, later);
         EXPECT_NE(SlotTexts(page), texts);
-        EXPECT_STREQ(IconFile(page), "System_OK.bin");
+        EXPECT_EQ(IconFile(page), "System_OK.bin");
     }
 }
 
 // ---------------------------------------------------------------- pictures
 
-// Renders one whole frame of the page on the chip model; with
-// STATUS_PAGES_PNG_DIR set the picture is also written there.
-class StatusPagePictureTest : public StatusPagesTest {
-  protected:
-    const simrender::Frame& Render(Page* page, const char* name) {
-        Widget_Update(&page->root);
-        Hal_WrCmd32(&hal, CMD_DLSTART);
-        Gfx_EmitDl(dl::ClearColorRgb(Theme_ClearColor()));
-        Gfx_EmitDl(dl::Clear(1, 1, 1));
-        FramePhase_Set(FRAME_PHASE_RENDER);
-        testing::internal::CaptureStdout();
-        Widget_Render(&page->root);
-        testing::internal::GetCapturedStdout();
-        FramePhase_Set(FRAME_PHASE_IDLE);
-        Gfx_EmitDl(dl::Display());
-        CoCmd_Swap();
-        Hal_WaitCmdIdle(&hal);
-        Dl_Reset();
-        const simrender::Frame& frame = ChipDraw_LastFrame(*chip);
-        if (const char* dir = std::getenv("STATUS_PAGES_PNG_DIR"))
-            simrender::Png_WriteFrame(frame, (std::string(dir) + "/" + name + ".png").c_str());
-        return frame;
-    }
-};
-
-constexpr uint32_t kCaptionFace = 0x323242;
-constexpr uint32_t kBlack = 0x000000;
+// Whole frames of the pages on the chip model (MARLUNE_PAGE_PNG_DIR keeps
+// the pictures).
+class StatusPagePictureTest : public StatusPagesTest {};
 
 struct Bar {
     int x, y, w; // row coordinates, 20 high
@@ -689,7 +618,7 @@ TEST_F(StatusPagePictureTest, CaptionBarsSitOnTheGrid) {
         SCOPED_TRACE(kPages[c.page].name);
         Page* page = BuildKind(c.page);
         kPages[c.page].refresh(page, state);
-        const simrender::Frame& frame = Render(page, kPages[c.page].name);
+        const simrender::Frame& frame = RenderFrame({page}, kPages[c.page].name);
         for (const Bar& bar : c.bars) {
             for (int x : {bar.x + 8, bar.x + bar.w - 8}) {
                 struct Sample {

@@ -5,21 +5,14 @@
 //
 // MARLUNE_PAGE_PNG_DIR=<dir> also writes a rendered picture of each page.
 
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "CoCmd.h"
 #include "CommandValueLists.h"
-#include "DlWords.h"
 #include "EditorValues.h"
 #include "NavigationState.h"
-#include "PngWriter.h"
 #include "ScreenSet.h"
 #include "ScreenTestSupport.h"
 
@@ -51,7 +44,6 @@ Block FieldBlock(int x, int y, int w, int font = 27) {
 Block StaticBlock(int x, int y, int w, const char* text, int font = 27) {
     return LabelBlock(x, y, w, font, text);
 }
-const Block kBackground = "Panel 0,0,320,240 theme black";
 
 void AddDigits(std::vector<Block>* blocks, int y, std::initializer_list<int> xs, int w = 12,
                int font = 27) {
@@ -63,27 +55,6 @@ void AddMessageGrid(std::vector<Block>* blocks) {
     for (int y : {160, 185, 210})
         for (int x : {0, 50, 110, 160, 220, 270})
             blocks->push_back(FieldBlock(x, y, 50));
-}
-
-std::vector<Block> SplitBlocks(const std::string& dump) {
-    std::vector<Block> blocks;
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == ' ' && !blocks.empty())
-            blocks.back() += "\n" + line;
-        else
-            blocks.push_back(line);
-    }
-    return blocks;
-}
-
-std::string Joined(std::vector<Block> blocks) {
-    std::sort(blocks.begin(), blocks.end());
-    std::string out;
-    for (const Block& b : blocks)
-        out += b + "\n";
-    return out;
 }
 
 struct TreeCase {
@@ -108,7 +79,7 @@ std::vector<TreeCase> TreeCases() {
         b.push_back(StaticBlock(88, 210, 12, "4"));
         b.push_back(StaticBlock(124, 210, 12, "."));
         b.push_back(StaticBlock(184, 210, 48, "MHz"));
-        b.push_back(kBackground);
+        b.push_back(kBackgroundBlock);
         cases.push_back(c);
     }
     {
@@ -122,7 +93,7 @@ std::vector<TreeCase> TreeCases() {
         b.push_back(FieldBlock(174, 110, 146));
         b.push_back(CaptionBlock(0, 135, 320, ""));
         AddMessageGrid(&b);
-        b.push_back(kBackground);
+        b.push_back(kBackgroundBlock);
         cases.push_back(c);
     }
     {
@@ -137,7 +108,7 @@ std::vector<TreeCase> TreeCases() {
         b.push_back(FieldBlock(219, 113, 101, 26));
         b.push_back(CaptionBlock(0, 135, 320, ""));
         AddMessageGrid(&b);
-        b.push_back(kBackground);
+        b.push_back(kBackgroundBlock);
         cases.push_back(c);
     }
     {
@@ -153,7 +124,7 @@ std::vector<TreeCase> TreeCases() {
             for (int x : {107, 155, 203})
                 b.push_back(StaticBlock(x, y, 12, "."));
         }
-        b.push_back(kBackground);
+        b.push_back(kBackgroundBlock);
         cases.push_back(c);
     }
     {
@@ -172,7 +143,7 @@ std::vector<TreeCase> TreeCases() {
             b.push_back(CaptionBlock(cell.x, cell.y, cell.w, cell.caption));
             b.push_back(FieldBlock(cell.x, cell.y + 25, cell.w));
         }
-        b.push_back(kBackground);
+        b.push_back(kBackgroundBlock);
         cases.push_back(c);
     }
     {
@@ -187,7 +158,7 @@ std::vector<TreeCase> TreeCases() {
         b.push_back(CaptionBlock(0, 185, 320, "Height MSL (m)"));
         AddDigits(&b, 210, {106, 118, 130, 142, 154, 178, 190, 202});
         b.push_back(StaticBlock(166, 210, 12, "."));
-        b.push_back(kBackground);
+        b.push_back(kBackgroundBlock);
         cases.push_back(c);
     }
     return cases;
@@ -206,67 +177,12 @@ class ConfigPages : public PageFixture {
         editorValues.networkPort.rtkMode = 1;
     }
 
-    // The labels of the page drawn with the selected theme, as dump lines.
-    static std::vector<std::string> GreenLabels(const Page* page) {
-        std::vector<std::string> out;
-        std::istringstream in(DumpPage(page));
-        std::string line;
-        while (std::getline(in, line))
-            if (line.find("theme selected") != std::string::npos)
-                out.push_back(line.substr(line.find_first_not_of(' ')));
-        return out;
-    }
-
-    // The texts of one frame with ROM font numbers instead of bitmap handles.
-    std::vector<DrawnText> Shown(Page* page) {
-        std::vector<DrawnText> texts = Draw(page);
-        NoteFonts();
-        for (DrawnText& t : texts) {
-            auto it = fontOfHandle.find(t.font);
-            t.font = it == fontOfHandle.end() ? -1 : it->second;
-        }
-        return texts;
-    }
-    void NoteFonts() {
-        for (const CoLogEntry* e : Commands(CMD_ROMFONT))
-            fontOfHandle[int(e->args[0])] = int(e->args[1]);
-    }
-    std::map<int, int> fontOfHandle;
-
-    static bool Has(const std::vector<DrawnText>& texts, const DrawnText& t) {
-        return std::find(texts.begin(), texts.end(), t) != texts.end();
-    }
-    static bool Drawn(const std::vector<DrawnText>& texts, const std::string& text) {
-        return std::any_of(texts.begin(), texts.end(),
-                           [&](const DrawnText& t) { return t.text == text; });
-    }
-
-    // A full frame on the chip model written as a PNG, when asked for.
+    // A whole frame of the page written as a picture, only when asked for.
     void SavePng(Page* page) {
-        const char* dir = std::getenv("MARLUNE_PAGE_PNG_DIR");
-        if (!dir) return;
-        // Fonts bound afresh, so that their handle set-up is part of this list.
-        Bitmap_ResetHandles();
-        fontOfHandle.clear();
-        Dl_Reset();
-        FramePhase_Set(FRAME_PHASE_UPDATE);
-        Widget_Update(&page->root);
-        FramePhase_Set(FRAME_PHASE_RENDER);
-        Hal_WrCmd32(&hal, CMD_DLSTART);
-        Gfx_EmitDl(dl::ClearColorRgb(0));
-        Gfx_EmitDl(dl::Clear(1, 1, 1));
-        Widget_Render(&page->root);
-        Gfx_EmitDl(dl::Display());
-        CoCmd_Swap();
-        Hal_WaitCmdIdle(&hal);
-        FramePhase_Set(FRAME_PHASE_IDLE);
-        Dl_Reset();
-        Bitmap_ResetHandles();
+        if (!PictureDir()) return;
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        const std::string name = std::string(dir) + "/" + info->test_suite_name() + "_" +
-                                 info->name() + "_" + std::to_string(++pngCount) + ".png";
-        simrender::Png_WriteFrame(ChipDraw_LastFrame(*chip), name.c_str());
-        Clear();
+        RenderFrame({page}, std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                                std::to_string(++pngCount));
     }
     int pngCount = 0;
 };
@@ -291,12 +207,7 @@ TEST_F(ConfigPages, WidgetTreesFollowThePageDescriptions) {
         Page* page = Build(c.create);
         EXPECT_EQ(page->layout.base.localX, c.layoutX);
         EXPECT_EQ(page->layout.base.localY, c.layoutY);
-        std::vector<Block> actual = SplitBlocks(DumpPage(page));
-        ASSERT_FALSE(actual.empty());
-        // The background is drawn first; the order of the others is free.
-        EXPECT_EQ(actual.front(), kBackground);
-        std::vector<Block> expected = c.blocks;
-        EXPECT_EQ(Joined(actual), Joined(expected));
+        EXPECT_TRUE(BackgroundFirstThenAnyOrder(DumpPage(page), c.blocks));
     }
 }
 
@@ -402,7 +313,7 @@ TEST_F(ConfigPages, OnlyTheFocusedFieldIsGreen) {
             navigation.focusIndex[c.screen] = field;
             navigation.editMode = uint8_t(field % 2);
             c.refresh(page, state);
-            const std::vector<std::string> green = GreenLabels(page);
+            const std::vector<std::string> green = SelectedLines(page);
             ASSERT_EQ(green.size(), 1u) << DumpPage(page);
             EXPECT_EQ(green[0].substr(0, green[0].find(" font")), "Label " + c.rects[field]);
         }
@@ -428,13 +339,13 @@ TEST_F(ConfigPages, TitleShowsEditModeWhileEditing) {
         Page* page = Build(p.create);
         navigation.editMode = 1;
         p.refresh(page, state);
-        auto texts = Shown(page);
-        EXPECT_TRUE(Has(texts, TitleAt(p.lx, p.ly, " EDIT MODE < > ")));
+        auto texts = Draw(page);
+        EXPECT_TRUE(Drawn(texts, TitleAt(p.lx, p.ly, " EDIT MODE < > ")));
         EXPECT_FALSE(Drawn(texts, p.title));
         navigation.editMode = 0;
         p.refresh(page, state);
-        texts = Shown(page);
-        EXPECT_TRUE(Has(texts, TitleAt(p.lx, p.ly, p.title)));
+        texts = Draw(page);
+        EXPECT_TRUE(Drawn(texts, TitleAt(p.lx, p.ly, p.title)));
         EXPECT_FALSE(Drawn(texts, " EDIT MODE < > "));
     }
 }
@@ -721,17 +632,16 @@ TEST_F(ConfigPages, DrawsTheEditingValues) {
         SCOPED_TRACE(c.name);
         Navigation_Reset();
         editorValues = EditorValues{};
-        StatusState_Reset();
-        state = liveState;
+        ResetState();
         c.setup(state);
         Page* page = Build(c.create);
         c.refresh(page, state);
         SavePng(page);
-        const std::vector<DrawnText> texts = Shown(page);
+        const std::vector<DrawnText> texts = Draw(page);
         for (const DrawnText& t : c.shown)
-            EXPECT_TRUE(Has(texts, t)) << testing::PrintToString(t);
+            EXPECT_TRUE(Drawn(texts, t));
         for (const std::string& a : c.absent)
-            EXPECT_FALSE(Drawn(texts, a)) << a;
+            EXPECT_FALSE(Drawn(texts, a));
         EXPECT_EQ(int(texts.size()), c.textCount) << testing::PrintToString(texts);
     }
 }
@@ -751,13 +661,13 @@ TEST_F(ConfigPages, PortGridHiddenForEveryBaseMode) {
         SerialConfigPage_Refresh(serialPage, state);
         NetPortConfigPage_Refresh(netPage, state);
         for (Page* page : {serialPage, netPage}) {
-            const auto texts = Shown(page);
+            const auto texts = Draw(page);
             EXPECT_FALSE(Drawn(texts, "---"));
             EXPECT_FALSE(Drawn(texts, "NMEA Messages-Hz"));
             EXPECT_FALSE(Drawn(texts, "INS Messages-Hz "));
         }
-        EXPECT_TRUE(Drawn(Shown(serialPage), ValueList_Text(kSerialModeBaseList, mode)));
-        EXPECT_TRUE(Drawn(Shown(netPage), ValueList_Text(kNetworkModeBaseList, mode)));
+        EXPECT_TRUE(Drawn(Draw(serialPage), ValueList_Text(kSerialModeBaseList, mode)));
+        EXPECT_TRUE(Drawn(Draw(netPage), ValueList_Text(kNetworkModeBaseList, mode)));
     }
 }
 
@@ -775,7 +685,7 @@ TEST_F(ConfigPages, PortModeListFollowsTheLoadedRole) {
         editorValues.serial.rtkMode = c.loadedFor;
         state.rtkMode = c.reported;
         SerialConfigPage_Refresh(page, state);
-        EXPECT_TRUE(Has(Shown(page), At(0, 0, 174, 110, 146, c.mode)));
+        EXPECT_TRUE(Drawn(Draw(page), At(0, 0, 174, 110, 146, c.mode)));
     }
 }
 
@@ -787,24 +697,24 @@ TEST_F(ConfigPages, PortGridFollowsTheModeBothWays) {
     editorValues.networkPort.modeIndex = 3; // " INS OUT"
     editorValues.networkPort.pairs[0] = {2, 3};
     NetPortConfigPage_Refresh(page, state);
-    auto texts = Shown(page);
-    EXPECT_TRUE(Has(texts, At(0, 0, 0, 160, 50, "PVA")));
-    EXPECT_TRUE(Has(texts, At(0, 0, 50, 160, 50, "  2")));
-    EXPECT_TRUE(Has(texts, CaptionAt(0, 0, 0, 135, 320, "INS Messages-Hz ")));
+    auto texts = Draw(page);
+    EXPECT_TRUE(Drawn(texts, At(0, 0, 0, 160, 50, "PVA")));
+    EXPECT_TRUE(Drawn(texts, At(0, 0, 50, 160, 50, "  2")));
+    EXPECT_TRUE(Drawn(texts, CaptionAt(0, 0, 0, 135, 320, "INS Messages-Hz ")));
 
     editorValues.networkPort.modeIndex = 0; // " CONFIG "
     NetPortConfigPage_Refresh(page, state);
-    texts = Shown(page);
+    texts = Draw(page);
     EXPECT_FALSE(Drawn(texts, "PVA"));
     EXPECT_FALSE(Drawn(texts, "INS Messages-Hz "));
     EXPECT_EQ(std::string(Page_Text(page, 20)), "PVA");
 
     editorValues.networkPort.modeIndex = 2; // "NMEA OUT"
     NetPortConfigPage_Refresh(page, state);
-    texts = Shown(page);
-    EXPECT_TRUE(Has(texts, At(0, 0, 0, 160, 50, "GLL")));
-    EXPECT_TRUE(Has(texts, At(0, 0, 50, 160, 50, "  5")));
-    EXPECT_TRUE(Has(texts, CaptionAt(0, 0, 0, 135, 320, "NMEA Messages-Hz")));
+    texts = Draw(page);
+    EXPECT_TRUE(Drawn(texts, At(0, 0, 0, 160, 50, "GLL")));
+    EXPECT_TRUE(Drawn(texts, At(0, 0, 50, 160, 50, "  5")));
+    EXPECT_TRUE(Drawn(texts, CaptionAt(0, 0, 0, 135, 320, "NMEA Messages-Hz")));
 }
 
 // Switching TCP to UDP in edit mode shows the address digits at the next
@@ -818,13 +728,13 @@ TEST_F(ConfigPages, RemoteAddressDigitsFollowTheProtocol) {
         SCOPED_TRACE(protocol);
         editorValues.networkPort.protocolIndex = protocol;
         NetPortConfigPage_Refresh(page, state);
-        const auto texts = Shown(page);
-        EXPECT_EQ(Has(texts, At(0, 0, 53, 113, 9, "1", 26)), protocol == 1);
-        EXPECT_EQ(Has(texts, At(0, 0, 146, 113, 9, "4", 26)), protocol == 1);
-        EXPECT_TRUE(Has(texts, At(0, 0, 192, 113, 9, "0", 26)));
-        EXPECT_TRUE(Has(texts, At(0, 0, 201, 113, 9, "1", 26)));
-        EXPECT_TRUE(Has(texts, At(0, 0, 210, 113, 9, "7", 26)));
-        EXPECT_TRUE(Has(texts, At(0, 0, 133, 113, 4, ".", 26)));
+        const auto texts = Draw(page);
+        EXPECT_EQ(bool(Drawn(texts, At(0, 0, 53, 113, 9, "1", 26))), protocol == 1);
+        EXPECT_EQ(bool(Drawn(texts, At(0, 0, 146, 113, 9, "4", 26))), protocol == 1);
+        EXPECT_TRUE(Drawn(texts, At(0, 0, 192, 113, 9, "0", 26)));
+        EXPECT_TRUE(Drawn(texts, At(0, 0, 201, 113, 9, "1", 26)));
+        EXPECT_TRUE(Drawn(texts, At(0, 0, 210, 113, 9, "7", 26)));
+        EXPECT_TRUE(Drawn(texts, At(0, 0, 133, 113, 4, ".", 26)));
     }
 }
 
@@ -832,14 +742,14 @@ TEST_F(ConfigPages, SerialPageUsesFont27AndNetPortRowFont26) {
     Page* serialPage = Build(SerialConfigPage_Create);
     editorValues.serial.modeIndex = 5;
     SerialConfigPage_Refresh(serialPage, state);
-    for (const DrawnText& t : Shown(serialPage))
+    for (const DrawnText& t : Draw(serialPage))
         EXPECT_EQ(t.font, t.text == "SERIAL CONFIG" ? 30 : 27) << t.text;
 
     Page* netPage = Build(NetPortConfigPage_Create);
     editorValues.networkPort.protocolIndex = 1;
     NetPortConfigPage_Refresh(netPage, state);
     int firstRow = 0;
-    for (const DrawnText& t : Shown(netPage)) {
+    for (const DrawnText& t : Draw(netPage)) {
         if (t.y != 113) continue;
         ++firstRow;
         EXPECT_EQ(t.font, 26) << t.text;
@@ -875,7 +785,7 @@ TEST_F(ConfigPages, PortNameCaptionIsFieldZero) {
             *p.port = port;
             navigation.focusIndex[p.screen] = port == 1 ? 0 : 1;
             p.refresh(page, state);
-            EXPECT_TRUE(Has(Shown(page), CaptionAt(0, 0, 0, 85, 320, p.names[port])));
+            EXPECT_TRUE(Drawn(Draw(page), CaptionAt(0, 0, 0, 85, 320, p.names[port])));
             const std::string caption = std::string("Label 0,0,320,20 font 27 align 1/1 theme ") +
                                         (port == 1 ? "selected" : "current") + " \"" +
                                         p.names[port] + "\"";
@@ -907,7 +817,7 @@ class NetworkDhcp : public ConfigPages {
     // The twelve digits of an address row as drawn.
     std::string Row(int y) {
         std::string out;
-        const auto texts = Shown(page);
+        const auto texts = Draw(page);
         for (int x : {71, 83, 95, 119, 131, 143, 167, 179, 191, 215, 227, 239})
             for (const DrawnText& t : texts)
                 if (t.x == 1 + x + 6 && t.y == y && t.text.size() == 1) out += t.text;
@@ -937,7 +847,7 @@ TEST_F(NetworkDhcp, SwitchingOffLoadsTheDefaultsAndOnKeepsThem) {
     editorValues.network.dhcp = 1;
     NetworkConfigPage_Refresh(page, state);
     ExpectEdited("192.168.007.029:00000", "255.255.255.000:00000", "192.168.007.001:00000");
-    EXPECT_TRUE(Has(Shown(page), At(1, 0, 0, 110, 60, "ON")));
+    EXPECT_TRUE(Drawn(Draw(page), At(1, 0, 0, 110, 60, "ON")));
 }
 
 // Field 0 remembers what was shown: the first showing with DHCP off loads the
@@ -946,7 +856,7 @@ TEST_F(NetworkDhcp, FirstShowingWithDhcpOffLoadsDefaultsOnlyOnce) {
     editorValues.network.dhcp = 0;
     NetworkConfigPage_Refresh(page, state);
     ExpectEdited("192.168.007.020:00000", "255.255.255.000:00000", "192.168.007.001:00000");
-    EXPECT_TRUE(Has(Shown(page), At(1, 0, 0, 110, 60, "OFF")));
+    EXPECT_TRUE(Drawn(Draw(page), At(1, 0, 0, 110, 60, "OFF")));
 
     Widget_SetActive(&page->root, false);
     Edited("010.000.000.005:00000", "255.000.000.000:00000", "010.000.000.001:00000");
@@ -1007,7 +917,7 @@ TEST_F(ConfigPages, UhfCompatibilityWithoutAnEntryShowsNoData) {
         SCOPED_TRACE(c.index);
         editorValues.uhf.compatIndex = c.index;
         UhfConfigPage_Refresh(page, state);
-        EXPECT_TRUE(Has(Shown(page), At(0, -1, 0, 160, 320, c.shown)));
+        EXPECT_TRUE(Drawn(Draw(page), At(0, -1, 0, 160, 320, c.shown)));
     }
 }
 
@@ -1029,9 +939,9 @@ TEST_F(ConfigPages, SystemBrightnessAndRole) {
         editorValues.system.brightnessPercent = c.percent;
         editorValues.system.rtkMode = c.rtkMode;
         SystemConfigPage_Refresh(page, state);
-        const auto texts = Shown(page);
-        EXPECT_TRUE(Has(texts, At(0, 0, 0, 210, 160, c.brightness)));
-        EXPECT_TRUE(Has(texts, At(0, 0, 160, 210, 160, c.role)));
+        const auto texts = Draw(page);
+        EXPECT_TRUE(Drawn(texts, At(0, 0, 0, 210, 160, c.brightness)));
+        EXPECT_TRUE(Drawn(texts, At(0, 0, 160, 210, 160, c.role)));
     }
 }
 
@@ -1044,8 +954,8 @@ TEST_F(ConfigPages, IndexOutsideItsListDrawsNothing) {
     SerialConfigPage_Refresh(serialPage, state);
     for (int field : {0, 1, 2, 3, 4, 5, 7, 8})
         EXPECT_STREQ(Page_Text(serialPage, field), "") << field;
-    const auto texts = Shown(serialPage);
-    EXPECT_TRUE(Has(texts, CaptionAt(0, 0, 0, 135, 320, "INS Messages-Hz ")));
+    const auto texts = Draw(serialPage);
+    EXPECT_TRUE(Drawn(texts, CaptionAt(0, 0, 0, 135, 320, "INS Messages-Hz ")));
 
     Page* netPage = Build(NetPortConfigPage_Create);
     editorValues.networkPort.port = 3;
@@ -1053,7 +963,7 @@ TEST_F(ConfigPages, IndexOutsideItsListDrawsNothing) {
     NetPortConfigPage_Refresh(netPage, state);
     EXPECT_STREQ(Page_Text(netPage, 0), "");
     EXPECT_STREQ(Page_Text(netPage, 19), "");
-    EXPECT_FALSE(Drawn(Shown(netPage), "NMEA Messages-Hz"));
+    EXPECT_FALSE(Drawn(Draw(netPage), "NMEA Messages-Hz"));
 }
 
 } // namespace

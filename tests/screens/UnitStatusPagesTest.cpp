@@ -3,17 +3,11 @@
 // given status copy, and the address text they share with the editors.
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AddressText.h"
-#include "CoCmd.h"
-#include "DlWords.h"
-#include "PngWriter.h"
 #include "ScreenSet.h"
 #include "ScreenTestSupport.h"
 
@@ -85,28 +79,11 @@ TEST(AddressText, NullTextAndSmallBuffers) {
 
 // ---------------------------------------------------------------- widget trees
 
-// A dump as blocks: one widget line with its indented children.  The
-// background must be drawn first; the others may come in any order.
-std::vector<std::string> Blocks(const std::string& dump) {
-    std::vector<std::string> blocks;
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty()) continue;
-        if (line[0] == ' ' && !blocks.empty()) {
-            blocks.back() += "\n" + line;
-        } else {
-            blocks.push_back(line);
-        }
-    }
-    return blocks;
-}
-
 struct TreeCase {
     const char* name;
     Page* (*create)();
     int layoutX, layoutY;
-    const char* dump; // background first, then the spec's rows in table order
+    const char* dump; // background first, then the page's rows in table order
 };
 
 const TreeCase kTrees[] = {
@@ -231,28 +208,7 @@ Label 0,210,320,20 font 27 align 1/0 theme current ""
 )"},
 };
 
-class UnitStatusPages : public PageFixture {
-  protected:
-    void ResetState() {
-        StatusState_Reset();
-        state = liveState;
-    }
-
-    // The texts of one frame with ROM font numbers instead of the bitmap
-    // handles the fonts were bound to.
-    std::vector<DrawnText> Shown(Page* page) {
-        std::vector<DrawnText> texts = Draw(page);
-        for (const CoLogEntry* e : Commands(0xFFFFFF3F)) // CMD_ROMFONT
-            fontOfHandle[int(e->args[0])] = int(e->args[1]);
-        for (DrawnText& t : texts) {
-            auto it = fontOfHandle.find(t.font);
-            t.font = it == fontOfHandle.end() ? -1 : it->second;
-        }
-        return texts;
-    }
-
-    std::map<int, int> fontOfHandle;
-};
+class UnitStatusPages : public PageFixture {};
 
 TEST_F(UnitStatusPages, WidgetTreesFollowTheLayout) {
     for (const TreeCase& c : kTrees) {
@@ -261,41 +217,20 @@ TEST_F(UnitStatusPages, WidgetTreesFollowTheLayout) {
         EXPECT_EQ(page->layout.base.localX, c.layoutX);
         EXPECT_EQ(page->layout.base.localY, c.layoutY);
 
-        std::vector<std::string> actual = Blocks(DumpPage(page));
-        std::vector<std::string> expected = Blocks(c.dump);
-        ASSERT_FALSE(actual.empty());
-        EXPECT_EQ(actual.front(), expected.front()) << "the background is drawn first";
-        std::sort(actual.begin() + 1, actual.end());
-        std::sort(expected.begin() + 1, expected.end());
-        EXPECT_EQ(actual, expected);
+        EXPECT_TRUE(BackgroundFirstThenAnyOrder(DumpPage(page), DumpBlocks(c.dump)));
     }
 }
 
 // ---------------------------------------------------------------- drawn frames
 
-// `want` among the drawn texts (exact position, font and text).
-testing::AssertionResult Drawn(const std::vector<DrawnText>& texts, const DrawnText& want) {
-    if (std::find(texts.begin(), texts.end(), want) != texts.end())
-        return testing::AssertionSuccess();
-    testing::AssertionResult failure = testing::AssertionFailure();
-    failure << testing::PrintToString(want) << " not drawn; drawn:";
-    for (const DrawnText& t : texts)
-        failure << " " << testing::PrintToString(t);
-    return failure;
-}
-
 using Refresh = void (*)(Page*, const DisplayState&);
 using Setup = void (*)(DisplayState&);
-
-template <size_t N> void Set(char (&field)[N], const char* text) {
-    std::snprintf(field, N, "%s", text);
-}
 
 // Settings n of one port entry (1-based), from a list starting at setting 1.
 void SetPort(DisplayState& s, int entry, std::initializer_list<const char*> settings) {
     int n = 0;
     for (const char* text : settings) {
-        Set(s.portTable[entry].settings[n], text);
+        SetText(s.portTable[entry].settings[n], text);
         ++n;
     }
 }
@@ -317,8 +252,8 @@ const DrawCase kDrawCases[] = {
      [](DisplayState& s) {
          s.gsmIcon = 1;
          s.gsmSignalDbm = -71;
-         Set(s.gsmConfig2, "LTE");
-         Set(s.gsmConfig3, "Brellan Tel");
+         SetText(s.gsmConfig2, "LTE");
+         SetText(s.gsmConfig3, "Brellan Tel");
      },
      "System_OK.bin",
      {{183, 60, 30, "GSM STATUS"},
@@ -401,9 +336,9 @@ const DrawCase kDrawCases[] = {
      NetworkStatusPage_Create,
      NetworkStatusPage_Refresh,
      [](DisplayState& s) {
-         Set(s.ethernetAddress, "192.168.001.010:3001");
-         Set(s.netmask, "255.255.255.000");
-         Set(s.gateway, "192.168.1.1");
+         SetText(s.ethernetAddress, "192.168.001.010:3001");
+         SetText(s.netmask, "255.255.255.000");
+         SetText(s.gateway, "192.168.1.1");
      },
      nullptr,
      {{159, 59, 30, "NETWORK STATUS"},
@@ -425,9 +360,9 @@ const DrawCase kDrawCases[] = {
      SystemStatusPage_Create,
      SystemStatusPage_Refresh,
      [](DisplayState& s) {
-         Set(s.wifiStatus, "CONNECTED");
-         Set(s.antennaStatus, "RF1-RF2");
-         Set(s.logStatus, "ENABLED");
+         SetText(s.wifiStatus, "CONNECTED");
+         SetText(s.antennaStatus, "RF1-RF2");
+         SetText(s.logStatus, "ENABLED");
          s.dataLog[1] = 1.5f;
          s.dataLog[2] = 6.5f;
          s.brightness = 64;
@@ -451,10 +386,10 @@ const DrawCase kDrawCases[] = {
      SystemInfoPage_Create,
      SystemInfoPage_Refresh,
      [](DisplayState& s) {
-         Set(s.gnssModel, "KX-900 Tern");
-         Set(s.gnssDetail2, "SW 4.12.0");
-         Set(s.gnssDetail3, "FW 2.7");
-         Set(s.correctionInfo, "PAC-7Q2-LM0");
+         SetText(s.gnssModel, "KX-900 Tern");
+         SetText(s.gnssDetail2, "SW 4.12.0");
+         SetText(s.gnssDetail3, "FW 2.7");
+         SetText(s.correctionInfo, "PAC-7Q2-LM0");
      },
      nullptr,
      {{158, 60, 30, "SYSTEM INFO"},
@@ -471,8 +406,8 @@ const DrawCase kDrawCases[] = {
      SystemInfoPage_Create,
      SystemInfoPage_Refresh,
      [](DisplayState& s) {
-         Set(s.gnssModel, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789wxyz");
-         Set(s.correctionInfo, "0123456789012345678901234567890123456789");
+         SetText(s.gnssModel, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789wxyz");
+         SetText(s.correctionInfo, "0123456789012345678901234567890123456789");
      },
      nullptr,
      {{160, 110, 27, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"},
@@ -487,7 +422,7 @@ TEST_F(UnitStatusPages, DrawsTheStatusValues) {
         c.setup(state);
         Page* page = Build(c.create);
         c.refresh(page, state);
-        const std::vector<DrawnText> texts = Shown(page);
+        const std::vector<DrawnText> texts = Draw(page);
         for (const DrawnText& want : c.shown)
             EXPECT_TRUE(Drawn(texts, want));
         for (const std::string& text : c.hidden)
@@ -510,12 +445,12 @@ TEST_F(UnitStatusPages, HiddenPagesRefreshOnlyWhereTheyMust) {
         const char* value; // a text the refresh would show
         bool whileHidden;
     };
-    Set(state.gsmConfig3, "Brellan Tel");
-    Set(state.wifiStatus, "CONNECTED");
+    SetText(state.gsmConfig3, "Brellan Tel");
+    SetText(state.wifiStatus, "CONNECTED");
     SetPort(state, 1, {"CMDIN", "RS422"});
     SetPort(state, 4, {"CORR", "UDP", "5017", "192.168.5.20"});
-    Set(state.gateway, "192.168.001.001");
-    Set(state.gnssDetail3, "FW 2.7");
+    SetText(state.gateway, "192.168.001.001");
+    SetText(state.gnssDetail3, "FW 2.7");
     state.gsmIcon = 1;
     const Case cases[] = {
         {"GSM", GsmStatusPage_Create, GsmStatusPage_Refresh, "Brellan Tel", false},
@@ -532,13 +467,13 @@ TEST_F(UnitStatusPages, HiddenPagesRefreshOnlyWhereTheyMust) {
         Widget_SetActive(&page->root, false);
         c.refresh(page, state);
         Widget_SetActive(&page->root, true);
-        EXPECT_EQ(Find(Shown(page), c.value).x != -1, c.whileHidden);
+        EXPECT_EQ(Find(Draw(page), c.value).x != -1, c.whileHidden);
         if (!c.whileHidden) {
             EXPECT_EQ(page->iconCells[0].info, nullptr);
         }
         // Once shown, the next refresh fills it.
         c.refresh(page, state);
-        EXPECT_NE(Find(Shown(page), c.value).x, -1);
+        EXPECT_NE(Find(Draw(page), c.value).x, -1);
     }
 }
 
@@ -555,7 +490,7 @@ TEST_F(UnitStatusPages, NetworkPortHostShowsForUdpOnly) {
         SCOPED_TRACE(c.protocol);
         SetPort(state, 4, {"CORR", c.protocol, "5017", "192.168.5.20"});
         NetPortStatusPage_Refresh(page, state);
-        const std::vector<DrawnText> texts = Shown(page);
+        const std::vector<DrawnText> texts = Draw(page);
         EXPECT_EQ(Find(texts, "192.168.5.20").x != -1, c.hostShown);
         EXPECT_EQ(Find(texts, "5017"), (DrawnText{185, 162, 26, "5017"}));
     }
@@ -565,13 +500,13 @@ TEST_F(UnitStatusPages, NetworkPortHostKeepsItsTextWhileHidden) {
     Page* page = Build(NetPortStatusPage_Create);
     SetPort(state, 4, {"CORR", "UDP", "5017", "192.168.5.20"});
     NetPortStatusPage_Refresh(page, state);
-    EXPECT_EQ(Find(Shown(page), "192.168.5.20"), (DrawnText{97, 162, 26, "192.168.5.20"}));
+    EXPECT_EQ(Find(Draw(page), "192.168.5.20"), (DrawnText{97, 162, 26, "192.168.5.20"}));
 
     // TCP hides the label at the next refresh; its slot keeps the old host
     // although the state now has another one.
     SetPort(state, 4, {"CORR", "TCP", "5018", "10.0.0.99"});
     NetPortStatusPage_Refresh(page, state);
-    const std::vector<DrawnText> texts = Shown(page);
+    const std::vector<DrawnText> texts = Draw(page);
     EXPECT_EQ(Find(texts, "192.168.5.20").x, -1);
     EXPECT_EQ(Find(texts, "10.0.0.99").x, -1);
     EXPECT_EQ(Find(texts, "5018"), (DrawnText{185, 162, 26, "5018"}));
@@ -595,7 +530,7 @@ TEST_F(UnitStatusPages, BrightnessPercentage) {
         SCOPED_TRACE(c.brightness);
         state.brightness = c.brightness;
         SystemStatusPage_Refresh(page, state);
-        EXPECT_EQ(Find(Shown(page), c.shown), (DrawnText{160, 210, 27, c.shown}));
+        EXPECT_EQ(Find(Draw(page), c.shown), (DrawnText{160, 210, 27, c.shown}));
     }
 }
 
@@ -617,11 +552,11 @@ TEST_F(UnitStatusPages, AntennasAndUsedSpace) {
     Page* page = Build(SystemStatusPage_Create);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.antennas);
-        Set(state.antennaStatus, c.antennas);
+        SetText(state.antennaStatus, c.antennas);
         state.dataLog[1] = c.used;
         state.dataLog[2] = c.free;
         SystemStatusPage_Refresh(page, state);
-        const std::vector<DrawnText> texts = Shown(page);
+        const std::vector<DrawnText> texts = Draw(page);
         std::vector<DrawnText> row;
         for (const DrawnText& t : texts)
             if (t.y == 110 && t.x >= 160) row.push_back(t);
@@ -634,33 +569,9 @@ TEST_F(UnitStatusPages, AntennasAndUsedSpace) {
 
 // ---------------------------------------------------------------- pictures
 
-class UnitStatusPagePictures : public UnitStatusPages {
-  protected:
-    // One full frame of the page on the chip model; written as a PNG into
-    // $UNIT_STATUS_PAGES_PNG_DIR when set.
-    const simrender::Frame& Render(Page* page, const char* name) {
-        Widget_Update(&page->root);
-        Hal_WrCmd32(&hal, CMD_DLSTART);
-        Gfx_EmitDl(dl::ClearColorRgb(Theme_ClearColor()));
-        Gfx_EmitDl(dl::Clear(1, 1, 1));
-        FramePhase_Set(FRAME_PHASE_RENDER);
-        testing::internal::CaptureStdout();
-        Widget_Render(&page->root);
-        testing::internal::GetCapturedStdout();
-        FramePhase_Set(FRAME_PHASE_IDLE);
-        Gfx_EmitDl(dl::Display());
-        CoCmd_Swap();
-        Hal_WaitCmdIdle(&hal);
-        Dl_Reset();
-        const simrender::Frame& frame = ChipDraw_LastFrame(*chip);
-        if (const char* dir = std::getenv("UNIT_STATUS_PAGES_PNG_DIR"))
-            simrender::Png_WriteFrame(frame, (std::string(dir) + "/" + name + ".png").c_str());
-        return frame;
-    }
-};
-
-constexpr uint32_t kCaptionFace = 0x323242;
-constexpr uint32_t kBlack = 0x000000;
+// Whole frames of the pages on the chip model (MARLUNE_PAGE_PNG_DIR keeps
+// the pictures).
+class UnitStatusPagePictures : public UnitStatusPages {};
 
 // The drawn caption bars: the network pages sit one pixel higher, and the
 // GSM "Operator" bar starts one pixel right of the screen edge.
@@ -702,7 +613,7 @@ TEST_F(UnitStatusPagePictures, CaptionBarsWhereTheLayoutPutsThem) {
         SCOPED_TRACE(c.name);
         Page* page = Build(c.create);
         c.refresh(page, state);
-        const simrender::Frame& frame = Render(page, c.name);
+        const simrender::Frame& frame = RenderFrame({page}, c.name);
         for (const Sample& p : c.samples)
             EXPECT_EQ(simrender::Frame_Rgb(frame, p.x, p.y), p.rgb) << "at " << p.x << "," << p.y;
     }
