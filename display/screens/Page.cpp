@@ -255,6 +255,19 @@ Page* Page_Create(const PageSpec& spec, const WidgetSlots* rootSlots) {
     return page;
 }
 
+void Page_Destroy(Page* page) {
+    if (!page) return;
+    Widget_SetActive(&page->root, false);
+    Widget_End(&page->root);
+    Widget_FlushFreed();
+    std::free(page->extension);
+    std::free(page->parts);
+    std::free(page->slotLabels);
+    std::free(page->themeSlots);
+    std::free(page->textSlots);
+    std::free(page);
+}
+
 void Page_SetText(Page* page, int slot, const char* text) {
     Page_SetTextQuiet(page, slot, text);
     if (Label* label = page->slotLabels[slot]) Widget_Update(&label->base);

@@ -53,6 +53,10 @@ struct Page {
 // like a FixedLayout).
 Page* Page_Create(const PageSpec& spec, const WidgetSlots* rootSlots = nullptr);
 
+// Ends a page and frees everything Page_Create (and the page's own start)
+// allocated.  The program keeps its pages for good; tests build many.
+void Page_Destroy(Page* page);
+
 inline Page* Page_Of(Widget* w) {
     return reinterpret_cast<Page*>(w);
 }

@@ -52,6 +52,10 @@ class ControllerFixture : public ::testing::Test {
         StatusLink_Stop();
         StatusLink_SetPort(kStatusServicePort);
         server.reset();
+        for (Widget*& page : appObject.pages) {
+            if (page) Page_Destroy(Page_Of(page));
+            page = nullptr;
+        }
         Gfx_SetHal(nullptr);
         rig.reset();
     }

@@ -64,6 +64,9 @@ class PageFixture : public ChipFixture {
     }
     void TearDown() override {
         FramePhase_Set(FRAME_PHASE_IDLE);
+        for (Page* page : builtPages)
+            Page_Destroy(page);
+        builtPages.clear();
         ChipFixture::TearDown();
     }
 
@@ -82,8 +85,11 @@ class PageFixture : public ChipFixture {
         Widget_SetGlobalRect(&page->root, 0, 0, 320, 240);
         Widget_Start(&page->root);
         Widget_SetActive(&page->root, true);
+        builtPages.push_back(page);
         return page;
     }
+
+    std::vector<Page*> builtPages;  // destroyed after the test
 
     // One frame of the page: update, then render.  Returns the texts drawn.
     std::vector<DrawnText> Draw(Page* page) {
