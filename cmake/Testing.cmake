@@ -45,3 +45,10 @@ function(marlune_add_gtest name)
     endif()
   endif()
 endfunction()
+
+# Makes a target wait for the page bitmaps when the build draws them.
+function(marlune_depend_on_page_bitmaps target)
+  if(TARGET page-bitmaps)
+    add_dependencies(${target} page-bitmaps)
+  endif()
+endfunction()

@@ -1,6 +1,7 @@
 // The three screen-saver pages: signal icon, date and small battery on black,
 // the same content at three heights so that it moves around the panel.
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -54,8 +55,7 @@ void ScreenSaver_Refresh(Page* middle, Page* low, Page* high, const DisplayState
     // The date is what follows the time: everything after the first space.
     const char* space = std::strchr(state.dateTime, ' ');
     const char* date = space ? space + 1 : state.dateTime;
-    std::strncpy(dateText, date, sizeof dateText - 1);
-    dateText[sizeof dateText - 1] = '\0';
+    std::snprintf(dateText, sizeof dateText, "%.31s", date);
 
     const BitmapCell battery =
         SmallBatteryIcon_Select(state.batteryPercent, state.batteryLowPercent);
