@@ -9,6 +9,8 @@
 
 #include "FixedDecimalFormat.h"
 
+#include "DecimalDigits.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -26,12 +28,18 @@ struct Wide {
 };
 
 Wide multiply(uint64_t a, uint64_t b) {
+#ifdef __SIZEOF_INT128__
+  __extension__ typedef unsigned __int128 U128;
+  const U128 p = static_cast<U128>(a) * b;
+  return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
+#else
   const uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
   const uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
   const uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh;
   const uint64_t highLow = aHigh * bLow, highHigh = aHigh * bHigh;
   const uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
   return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32), (middle << 32) | (lowLow & 0xFFFFFFFFu)};
+#endif
 }
 
 bool bitAt(const Wide& w, int k) { return ((k < 64 ? w.lo >> k : w.hi >> (k - 64)) & 1) != 0; }
@@ -101,26 +109,20 @@ int FixedDecimalFormat(double value, int precision, char* text) {
   uint64_t scaled;
   if (!scaledInteger(m, e, precision, &scaled)) return -1;
 
-  // The digits, at least precision + 1 of them, right to left.
-  char digits[24];
-  int count = 0;
-  // Four digits per 64-bit division, the rest in 32 bits (cheap on the board).
-  while (scaled >= 10000) {
-    uint32_t group = static_cast<uint32_t>(scaled % 10000);
-    scaled /= 10000;
-    for (int i = 0; i < 4; ++i, group /= 10) digits[count++] = static_cast<char>('0' + group % 10);
-  }
-  uint32_t rest = static_cast<uint32_t>(scaled);
-  do {
-    digits[count++] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  while (count < precision + 1) digits[count++] = '0';
+  // The digits, at least precision + 1 of them.
+  char digits[32];
+  char* const end = digits + sizeof digits;
+  char* first = decimal_digits::Backward64(scaled, end);
+  while (end - first < precision + 1) *--first = '0';
+  const int whole = static_cast<int>(end - first) - precision;
   int n = 0;
   if (negative) text[n++] = '-';
-  for (int i = count - 1; i >= 0; --i) {
-    text[n++] = digits[i];
-    if (i == precision && precision > 0) text[n++] = '.';
+  std::memcpy(text + n, first, static_cast<size_t>(whole));
+  n += whole;
+  if (precision > 0) {
+    text[n++] = '.';
+    std::memcpy(text + n, first + whole, static_cast<size_t>(precision));
+    n += precision;
   }
   text[n] = '\0';
   return n;

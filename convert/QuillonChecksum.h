@@ -12,6 +12,10 @@ uint32_t __C_QuillonCalcChecksumBin(const void* data, size_t length);
 // Continues a CRC over more bytes (crc = previous result, 0 to start).
 uint32_t QuillonChecksumUpdate(uint32_t crc, const void* data, size_t length);
 
+// The same through the portable table path only (what every target can run;
+// the reference the processor-specific path is checked against).
+uint32_t QuillonChecksumUpdateSliced(uint32_t crc, const void* data, size_t length);
+
 // CRC of an ASCII line: from text[1] up to the first control character, the
 // end of the text or the terminating "*" (one followed by exactly eight
 // characters before a control character or the end). The stop position is

@@ -5,31 +5,22 @@
 #include <cstdio>
 #include <cstring>
 
+#include "DecimalDigits.h"
 #include "FixedDecimalFormat.h"
 
-namespace {
+namespace {} // namespace
 
-// One printf conversion "%[flags][width][.precision][length]conversion" with
-// nothing around it.
-struct PrintfDirective {
-    bool valid = false;
-    bool zeroFlag = false;
-    bool otherFlags = false; // '-', '+', ' ', '#'
-    int width = 0;
-    int precision = -1;
-    char length = 0; // 'l', 'h' or 0 ('L', 'j' and friends make it invalid)
-    bool doubleLength = false;
-    char conversion = 0;
-};
-
-PrintfDirective ParseDirective(const char* format) {
-    PrintfDirective directive;
+QuillonDirective QuillonParseDirective(const char* format) {
+    QuillonDirective directive;
     const char* p = format;
     if (*p++ != '%') return directive;
     for (;; ++p) {
-        if (*p == '0') directive.zeroFlag = true;
-        else if (*p == '-' || *p == '+' || *p == ' ' || *p == '#') directive.otherFlags = true;
-        else break;
+        if (*p == '0')
+            directive.zeroFlag = true;
+        else if (*p == '-' || *p == '+' || *p == ' ' || *p == '#')
+            directive.otherFlags = true;
+        else
+            break;
     }
     for (; *p >= '0' && *p <= '9'; ++p) {
         directive.width = directive.width * 10 + (*p - '0');
@@ -55,6 +46,8 @@ PrintfDirective ParseDirective(const char* format) {
     return directive;
 }
 
+namespace {
+
 int Copy(const char* text, size_t n, char* output, size_t size) {
     if (size > 0) {
         const size_t copied = n < size ? n : size - 1;
@@ -74,7 +67,7 @@ bool IsFloatingConversion(char c) {
 }
 
 // Integers: digits by hand; width with zero or space padding.
-int FormatIntegerFast(const PrintfDirective& directive, uint32_t bits, char* output, size_t size) {
+int FormatIntegerFast(const QuillonDirective& directive, uint32_t bits, char* output, size_t size) {
     char digits[16];
     char* end = digits + sizeof digits;
     char* p = end;
@@ -106,10 +99,7 @@ int FormatIntegerFast(const PrintfDirective& directive, uint32_t bits, char* out
     // Constant divisors: the compiler turns them into multiplications and
     // shifts, where a divisor held in a variable costs a real division.
     if (base == 10) {
-        do {
-            *--p = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
+        p = decimal_digits::Backward32(magnitude, end);
     } else if (base == 16) {
         do {
             *--p = alphabet[magnitude & 0xF];
@@ -131,37 +121,45 @@ int FormatIntegerFast(const PrintfDirective& directive, uint32_t bits, char* out
         char text[1100];
         int n = 0;
         if (!directive.zeroFlag)
-            for (int i = 0; i < pad; ++i) text[n++] = ' ';
+            for (int i = 0; i < pad; ++i)
+                text[n++] = ' ';
         if (negative) text[n++] = '-';
         if (directive.zeroFlag)
-            for (int i = 0; i < pad; ++i) text[n++] = '0';
+            for (int i = 0; i < pad; ++i)
+                text[n++] = '0';
         std::memcpy(text + n, p, static_cast<size_t>(digitCount));
         n += digitCount;
         return Copy(text, static_cast<size_t>(n), output, size);
     }
     char* q = output;
     if (!directive.zeroFlag)
-        for (int i = 0; i < pad; ++i) *q++ = ' ';
+        for (int i = 0; i < pad; ++i)
+            *q++ = ' ';
     if (negative) *q++ = '-';
     if (directive.zeroFlag)
-        for (int i = 0; i < pad; ++i) *q++ = '0';
-    for (int i = 0; i < digitCount; ++i) *q++ = p[i];
+        for (int i = 0; i < pad; ++i)
+            *q++ = '0';
+    for (int i = 0; i < digitCount; ++i)
+        *q++ = p[i];
     *q = '\0';
     return total;
 }
 
-int FormatIntegerSlow(const PrintfDirective& directive, const char* format, uint32_t bits, char* output,
-                      size_t size) {
+int FormatIntegerSlow(const QuillonDirective& directive, const char* format, uint32_t bits,
+                      char* output, size_t size) {
     const bool isLong = directive.length == 'l' && !directive.doubleLength;
     if (directive.length == 'l' && directive.doubleLength) {
         if (directive.conversion == 'd' || directive.conversion == 'i')
-            return std::snprintf(output, size, format, static_cast<long long>(static_cast<int32_t>(bits)));
+            return std::snprintf(output, size, format,
+                                 static_cast<long long>(static_cast<int32_t>(bits)));
         return std::snprintf(output, size, format, static_cast<unsigned long long>(bits));
     }
     switch (directive.conversion) {
     case 'd':
     case 'i':
-        if (isLong) return std::snprintf(output, size, format, static_cast<long>(static_cast<int32_t>(bits)));
+        if (isLong)
+            return std::snprintf(output, size, format,
+                                 static_cast<long>(static_cast<int32_t>(bits)));
         return std::snprintf(output, size, format, static_cast<int>(static_cast<int32_t>(bits)));
     case 'c':
         return std::snprintf(output, size, format, static_cast<int>(bits));
@@ -174,7 +172,11 @@ int FormatIntegerSlow(const PrintfDirective& directive, const char* format, uint
 } // namespace
 
 int QuillonFormatDouble(char* output, size_t size, const char* format, double value) {
-    const PrintfDirective directive = ParseDirective(format);
+    return QuillonFormatDoubleAs(QuillonParseDirective(format), output, size, format, value);
+}
+
+int QuillonFormatDoubleAs(const QuillonDirective& directive, char* output, size_t size,
+                          const char* format, double value) {
     if (!directive.valid || !IsFloatingConversion(directive.conversion) || directive.length != 0) {
         if (size > 0) output[0] = '\0';
         return -1;
@@ -182,8 +184,8 @@ int QuillonFormatDouble(char* output, size_t size, const char* format, double va
     // std::to_chars with an explicit precision produces exactly what printf
     // does for %.Nf and %.Ne (same correctly rounded digits, same exponent
     // form), so the common table formats take that road.
-    const bool fastForm = (directive.conversion == 'f' || directive.conversion == 'e') && !directive.otherFlags &&
-                          directive.width == 0 && std::isfinite(value);
+    const bool fastForm = (directive.conversion == 'f' || directive.conversion == 'e') &&
+                          !directive.otherFlags && directive.width == 0 && std::isfinite(value);
     if (fastForm) {
         const int precision = directive.precision < 0 ? 6 : directive.precision;
         if (directive.conversion == 'f') {
@@ -204,7 +206,8 @@ int QuillonFormatDouble(char* output, size_t size, const char* format, double va
             }
         }
         char text[1400];
-        const std::to_chars_result local = std::to_chars(text, text + sizeof text, value, form, precision);
+        const std::to_chars_result local =
+            std::to_chars(text, text + sizeof text, value, form, precision);
         if (local.ec == std::errc())
             return Copy(text, static_cast<size_t>(local.ptr - text), output, size);
     }
@@ -212,13 +215,33 @@ int QuillonFormatDouble(char* output, size_t size, const char* format, double va
 }
 
 int QuillonFormatInteger(char* output, size_t size, const char* format, uint32_t bits) {
-    const PrintfDirective directive = ParseDirective(format);
+    return QuillonFormatIntegerAs(QuillonParseDirective(format), output, size, format, bits);
+}
+
+int QuillonFormatIntegerAs(const QuillonDirective& directive, char* output, size_t size,
+                           const char* format, uint32_t bits) {
     if (!directive.valid || !IsIntegerConversion(directive.conversion)) {
         if (size > 0) output[0] = '\0';
         return -1;
     }
-    const bool fastForm = directive.conversion != 'c' && !directive.otherFlags && directive.precision < 0 &&
-                          (directive.length == 0 || (directive.length == 'l' && !directive.doubleLength));
+    const bool fastForm =
+        directive.conversion != 'c' && !directive.otherFlags && directive.precision < 0 &&
+        (directive.length == 0 || (directive.length == 'l' && !directive.doubleLength));
     if (fastForm) return FormatIntegerFast(directive, bits, output, size);
     return FormatIntegerSlow(directive, format, bits, output, size);
+}
+
+const QuillonDirective& QuillonCachedDirective(const char* format) {
+    struct Slot {
+        const char* format = nullptr;
+        QuillonDirective directive;
+    };
+    // Direct-mapped by address; a collision only costs a new parse.
+    static thread_local Slot slots[128];
+    Slot& slot = slots[(reinterpret_cast<uintptr_t>(format) >> 2) & 127];
+    if (slot.format != format) {
+        slot.directive = QuillonParseDirective(format);
+        slot.format = format;
+    }
+    return slot.directive;
 }

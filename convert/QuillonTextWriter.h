@@ -54,12 +54,14 @@ struct QuillonTextWriter {
         pos += written;
     }
 
+    // format: a text that never changes at its address (see QuillonCachedDirective).
     void Double(const char* format, double value) {
         if (cut || Room() < 1) {
             cut = true;
             return;
         }
-        Commit(QuillonFormatDouble(out + pos, static_cast<size_t>(Room()), format, value));
+        Commit(QuillonFormatDoubleAs(QuillonCachedDirective(format), out + pos,
+                                     static_cast<size_t>(Room()), format, value));
     }
 
     void Integer(const char* format, uint32_t bits) {
@@ -67,6 +69,7 @@ struct QuillonTextWriter {
             cut = true;
             return;
         }
-        Commit(QuillonFormatInteger(out + pos, static_cast<size_t>(Room()), format, bits));
+        Commit(QuillonFormatIntegerAs(QuillonCachedDirective(format), out + pos,
+                                      static_cast<size_t>(Room()), format, bits));
     }
 };

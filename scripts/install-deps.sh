@@ -8,6 +8,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core
   g++-arm-linux-gnueabihf qemu-user
+  lintian systemd man-db dpkg-dev file
+  libcpp-httplib-dev chromium
 )
 
 missing=()
@@ -20,4 +22,10 @@ if [[ ${#missing[@]} -gt 0 || "${CI:-}" == "true" ]]; then
   [[ $(id -u) -ne 0 ]] && SUDO="sudo"
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${PACKAGES[@]}"
+fi
+
+# The browser test drives Debian's chromium with playwright-core from npm.
+cd "$(dirname "$0")/.."
+if [[ ! -d tests/unit-web/node_modules/playwright-core ]]; then
+  npm ci --prefix tests/unit-web --no-audit --no-fund
 fi

@@ -27,6 +27,10 @@ tail -n 6 out/mixed-dates.txt
 echo "=== PanelDemo-sim: one picture per demo -> out/gallery/"
 bash demo/sim/gallery.sh build/host out/gallery
 
+# Every widget kind of the framework on three screens of the chip model.
+echo "=== widget-gallery: every widget kind -> out/widgets/"
+build/host/tools/widget-gallery/widget-gallery out/widgets
+
 # The display controller on the stand-ins: status-service-sim and
 # MarluneDisplayController-sim together, one picture per page.
 echo "=== MarluneDisplayController-sim with status-service-sim: one picture per page -> out/pages/"

@@ -43,7 +43,8 @@ run_ctest host || status=1
 
 echo "=== build (asan)"
 scripts/build.sh asan
-run_ctest asan || status=1
+# The browser test drives the host build's unit; it runs there only.
+run_ctest asan -LE browser || status=1
 
 echo "=== build (tsan)"
 # Only the suites labelled tsan (threads, sockets, signals) run here.
@@ -55,6 +56,14 @@ scripts/build.sh arm
 # Every suite that needs no host stand-in, the converter's among them, runs
 # on the 32-bit target under qemu-arm.
 run_ctest arm || status=1
+
+echo "=== packages (amd64 and armhf) and their checks"
+if scripts/package.sh all && bash tests/packaging/check-packages.sh build/pkg-host/packages build/pkg-arm/packages; then
+  total_passed=$((total_passed + 1))
+else
+  total_failed=$((total_failed + 1))
+  status=1
+fi
 
 echo "=== fuzz (${FUZZ_SECONDS}s per target)"
 scripts/build.sh fuzz

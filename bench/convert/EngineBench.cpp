@@ -61,8 +61,8 @@ void BM_BinaryToAscii(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& frame : s.frames) {
             uint32_t errors = 0;
-            benchmark::DoNotOptimize(QuillonBinaryToAscii(frame.data(), static_cast<int>(frame.size()), out,
-                                                          sizeof out, &errors));
+            benchmark::DoNotOptimize(QuillonBinaryToAscii(
+                frame.data(), static_cast<int>(frame.size()), out, sizeof out, &errors));
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.frameBytes));
@@ -72,24 +72,28 @@ BENCHMARK(BM_BinaryToAscii);
 void BM_ChecksumAOk(benchmark::State& state) {
     const Samples& s = LoadSamples();
     for (auto _ : state)
-        for (const std::string& line : s.lines) benchmark::DoNotOptimize(__C_QuillonChecksumAOk(line.c_str()));
+        for (const std::string& line : s.lines)
+            benchmark::DoNotOptimize(__C_QuillonChecksumAOk(line.c_str()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.lineBytes));
 }
 BENCHMARK(BM_ChecksumAOk);
 
 void BM_ChecksumBin(benchmark::State& state) {
     std::vector<uint8_t> data(4096, 0x5a);
-    for (auto _ : state) benchmark::DoNotOptimize(__C_QuillonCalcChecksumBin(data.data(), data.size()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(__C_QuillonCalcChecksumBin(data.data(), data.size()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
 }
 BENCHMARK(BM_ChecksumBin);
 
-const double kValues[] = {51.11636418888, -114.03832502118, 1064.952, -16.2712, 0.0085, 3.5e-05, -1.25e3};
+const double kValues[] = {51.11636418888, -114.03832502118, 1064.952, -16.2712,
+                          0.0085,         3.5e-05,          -1.25e3};
 
 void BM_FormatDoubleFast(benchmark::State& state) {
     char out[64];
     for (auto _ : state)
-        for (double v : kValues) benchmark::DoNotOptimize(QuillonFormatDouble(out, sizeof out, "%0.11f", v));
+        for (double v : kValues)
+            benchmark::DoNotOptimize(QuillonFormatDouble(out, sizeof out, "%0.11f", v));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 7));
 }
 BENCHMARK(BM_FormatDoubleFast);
@@ -98,7 +102,8 @@ void BM_FormatDoubleSnprintf(benchmark::State& state) {
     char out[64];
     const char* format = "%0.11f";
     for (auto _ : state)
-        for (double v : kValues) benchmark::DoNotOptimize(std::snprintf(out, sizeof out, format, v));
+        for (double v : kValues)
+            benchmark::DoNotOptimize(std::snprintf(out, sizeof out, format, v));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 7));
 }
 BENCHMARK(BM_FormatDoubleSnprintf);

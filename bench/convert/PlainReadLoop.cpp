@@ -1,14 +1,16 @@
-// The baseline of the converter benchmark: read a file one byte at a time
-// through the C library's buffered stream, as the converter does, and do
-// nothing else with the bytes but add them up. With --locked it uses getc,
-// which takes the stream lock per byte, instead of getc_unlocked.
+// The baselines of the converter benchmark: read a file and do nothing with
+// its bytes but add them up. Default: one byte at a time with getc_unlocked;
+// --locked: getc, which takes the stream lock per byte; --fread: blocks of
+// 64 KiB with fread.
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv) {
-    const bool locked = argc == 3 && std::strcmp(argv[1], "--locked") == 0;
-    if (argc != 2 && !locked) {
-        std::fprintf(stderr, "usage: bench_convert_plain_loop [--locked] FILE\n");
+    const char* mode = argc == 3 ? argv[1] : "";
+    const bool locked = std::strcmp(mode, "--locked") == 0;
+    const bool block = std::strcmp(mode, "--fread") == 0;
+    if (argc != 2 && !locked && !block) {
+        std::fprintf(stderr, "usage: bench_convert_plain_loop [--locked|--fread] FILE\n");
         return 2;
     }
     FILE* in = std::fopen(argv[argc - 1], "rb");
@@ -18,7 +20,14 @@ int main(int argc, char** argv) {
     }
     unsigned long long count = 0;
     unsigned sum = 0;
-    if (locked) {
+    if (block) {
+        static unsigned char buf[65536];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) {
+            count += n;
+            for (size_t i = 0; i < n; ++i)
+                sum += buf[i];
+        }
+    } else if (locked) {
         for (int c; (c = std::getc(in)) != EOF;) {
             ++count;
             sum += static_cast<unsigned>(c);

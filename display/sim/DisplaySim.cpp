@@ -1,7 +1,9 @@
 #include "DisplaySim.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -34,6 +36,10 @@ struct SimRun {
     FILE* textLog = nullptr;
     FILE* pageLog = nullptr;
     std::string lastPages;
+    int stream = -1;
+    std::vector<uint8_t> streamPicture;
+    std::string streamPages;
+    uint64_t lastRateMs = 0;
     FontHandles fonts;
     bool stopping = false;
 };
@@ -139,6 +145,48 @@ FILE* OpenLog(const std::string& path) {
     return file;
 }
 
+// A viewer that goes away ends the stream, never the program.
+void StreamWrite(const void* data, size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    while (run.stream >= 0 && size > 0) {
+        const ssize_t n = write(run.stream, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            close(run.stream);
+            run.stream = -1;
+            return;
+        }
+        bytes += n;
+        size -= size_t(n);
+    }
+}
+
+void StreamFrame(const simrender::Frame& frame) {
+    const uint64_t ms = ElapsedMs();
+    if (std::memcmp(run.streamPicture.data(), frame.rgba, sizeof frame.rgba) != 0) {
+        std::memcpy(run.streamPicture.data(), frame.rgba, sizeof frame.rgba);
+        std::vector<uint8_t> png;
+        if (simrender::Png_Encode(frame.rgba, simrender::kFrameWidth, simrender::kFrameHeight, 4, png)) {
+            const std::string head =
+                DisplaySim_StreamHeader("frame", run.frameNumber, ms, std::to_string(png.size()));
+            StreamWrite(head.data(), head.size());
+            StreamWrite(png.data(), png.size());
+        }
+    }
+    const std::string line = DisplaySim_PageLogLine(run.frameNumber, ms);
+    const std::string pages = line.substr(line.find("\"pages\""));
+    if (pages != run.streamPages) {
+        run.streamPages = pages;
+        const std::string head = DisplaySim_StreamHeader("pages", run.frameNumber, ms, line);
+        StreamWrite(head.data(), head.size());
+    }
+    if (ms - run.lastRateMs >= 1000) {
+        run.lastRateMs = ms;
+        const std::string head = DisplaySim_StreamHeader("rate", run.frameNumber, ms, "");
+        StreamWrite(head.data(), head.size());
+    }
+}
+
 void OnSwap(const ChipModel& chip, const simrender::Frame& frame) {
     // The start-up's own display list (no command in its log) is no frame of the program.
     if (chip.Frames().empty() || chip.Frames().back().entries.empty()) return;
@@ -146,6 +194,7 @@ void OnSwap(const ChipModel& chip, const simrender::Frame& frame) {
     if (!run.options->outDir.empty()) WritePictureIfNew(frame);
     if (run.textLog) LogTextsIfChanged(chip);
     if (run.pageLog) LogPagesIfChanged();
+    if (run.stream >= 0) StreamFrame(frame);
     if (run.options->seconds >= 0 && ElapsedMs() >= uint64_t(run.options->seconds * 1000) && !run.stopping) {
         run.stopping = true;
         std::fflush(stdout);
@@ -209,12 +258,28 @@ std::string DisplaySim_PageLogLine(uint32_t frame, uint64_t ms) {
     return line;
 }
 
+std::string DisplaySim_StreamHeader(const char* kind, uint32_t frame, uint64_t ms, const std::string& rest) {
+    std::string line = std::string(kind) + " " + std::to_string(frame) + " " + std::to_string(ms);
+    if (!rest.empty()) line += " " + rest;
+    return line + "\n";
+}
+
 void DisplaySim_Run(const DisplaySimOptions& options) {
     run.options = &options;
     run.started = Clock::now();
     run.nextFrame = run.started;
     run.textLog = OpenLog(options.textLog);
     run.pageLog = OpenLog(options.pageLog);
+    if (!options.stream.empty()) {
+        run.stream = open(options.stream.c_str(), O_WRONLY | O_CLOEXEC);
+        if (run.stream < 0) {
+            std::fprintf(stderr, "MarluneDisplayController-sim: cannot write %s\n", options.stream.c_str());
+            std::exit(2);
+        }
+        // A closed viewer shows as a failed write, not as a signal.
+        std::signal(SIGPIPE, SIG_IGN);
+        run.streamPicture.assign(sizeof(simrender::Frame::rgba), 0);
+    }
     ChipOptions chipOptions;
     chipOptions.logFrames = true;
     chipOptions.maxLoggedFrames = 2;

@@ -16,6 +16,7 @@ struct DisplaySimOptions {
     std::string outDir;     // PNG of every new picture + latest.png; empty: none
     std::string textLog;    // JSON line of the texts of every frame whose texts changed
     std::string pageLog;    // JSON line of the pages shown, for every frame where they changed
+    std::string stream;     // live records for a viewer (see DisplaySim_StreamHeader); empty: none
     double seconds = -1;    // stop as SIGTERM would after this long; < 0: never
     int framesPerSecond = 60;
 };
@@ -43,6 +44,13 @@ std::string DisplaySim_TextLogLine(uint32_t frame, uint64_t ms, const std::vecto
 // with the active pages by name in slot order, edit mode, and the splash
 // picture covering the screen (0 none).
 std::string DisplaySim_PageLogLine(uint32_t frame, uint64_t ms);
+
+// The live stream is a sequence of records, each a header line and, for
+// frames, the PNG bytes right after it:
+//   "frame N MS LEN\n" + LEN bytes   a new picture (only when it changed)
+//   "pages N MS JSON\n"              the page-log line when the pages changed
+//   "rate N MS\n"                    about once a second, for the frame rate
+std::string DisplaySim_StreamHeader(const char* kind, uint32_t frame, uint64_t ms, const std::string& rest);
 
 // Never returns: the program ends through a signal (or --seconds).
 [[noreturn]] void DisplaySim_Run(const DisplaySimOptions& options);

@@ -1,6 +1,7 @@
 // MarluneDisplayController on the chip model, for a development PC:
 //   MarluneDisplayController-sim [--port N] [--assets DIR] [--out DIR]
 //                                [--text-log FILE] [--page-log FILE] [--seconds S]
+//                                [--stream FILE]
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +24,7 @@ int Usage(const char* problem) {
     std::fprintf(stderr,
                  "MarluneDisplayController-sim: %s\n"
                  "usage: MarluneDisplayController-sim [--port N] [--assets DIR] [--out DIR] "
-                 "[--text-log FILE] [--page-log FILE] [--seconds S]\n",
+                 "[--text-log FILE] [--page-log FILE] [--seconds S] [--stream FILE]\n",
                  problem);
     return 2;
 }
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
             options.textLog = Absolute(value);
         } else if (arg == "--page-log") {
             options.pageLog = Absolute(value);
+        } else if (arg == "--stream") {
+            options.stream = Absolute(value);
         } else if (arg == "--seconds") {
             double seconds = std::strtod(value, &end);
             if (*value == '\0' || *end != '\0' || !(seconds >= 0) || seconds > 1e7)

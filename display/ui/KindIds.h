@@ -19,3 +19,27 @@ constexpr uint32_t KIND_PANEL = 0xCE7186ED;
 constexpr uint32_t KIND_COLOR_PANEL = 0x1BD54F6D;
 constexpr uint32_t KIND_TOUCH_AREA = 0x8F576E5E;
 constexpr uint32_t KIND_PUSH_BUTTON = 0x370293A1;
+
+constexpr uint32_t KIND_RAISED_BOX = 0xBA6032A0;
+constexpr uint32_t KIND_SUNKEN_BOX = 0xC5CB9B78;
+constexpr uint32_t KIND_LINE = 0x9F9BC352;
+constexpr uint32_t KIND_ROUND_RECT = 0x126144A2;
+constexpr uint32_t KIND_DOT = 0x40C87C5A;
+constexpr uint32_t KIND_RAISED_DOT = 0xE72EDCEB;
+constexpr uint32_t KIND_SUNKEN_DOT = 0x98857533;
+constexpr uint32_t KIND_GRADIENT_BOX = 0x06216649;
+
+constexpr uint32_t KIND_PROGRESS_BAR = 0xDFA193ED;
+constexpr uint32_t KIND_GAUGE = 0x9DD844DD;
+constexpr uint32_t KIND_CLOCK = 0x60D0E151;
+constexpr uint32_t KIND_SCROLL_BAR = 0x092DCDA6;
+constexpr uint32_t KIND_INT_DISPLAY = 0x0560FBA3;
+constexpr uint32_t KIND_NUMBER_DISPLAY = 0x3CD3DF9A;
+constexpr uint32_t KIND_OPTION_BUTTON = 0x643679B5;
+constexpr uint32_t KIND_CHECK_OPTION = 0xB0431942;
+constexpr uint32_t KIND_LABEL_BUTTON = 0x014CC637;
+
+constexpr uint32_t KIND_SCROLL_PANEL = 0x4CA52D94;
+constexpr uint32_t KIND_IMAGE_BUTTON = 0x2D03C02D;
+constexpr uint32_t KIND_ROTATED_IMAGE = 0x9E5B6517;
+constexpr uint32_t KIND_DIAL_KNOB = 0x9C3BC216;

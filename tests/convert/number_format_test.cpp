@@ -9,6 +9,7 @@
 
 #include "FixedDecimalFormat.h"
 #include "QuillonNumberFormat.h"
+#include "QuillonTextWriter.h"
 
 namespace {
 
@@ -95,7 +96,10 @@ TEST(FormatDouble, CutOutputFollowsSnprintfConvention) {
 
 TEST(FormatInteger, SameBytesAsSnprintfWithBoardWidthTypes) {
     const uint32_t values[] = {0, 1, 9, 10, 15, 16, 255, 256, 65535, 0x7FFFFFFF, 0x80000000u,
-                               0xFFFFFFFFu, 12345, 4294967291u, 0xA5};
+                               0xFFFFFFFFu, 12345, 4294967291u, 0xA5,
+                               // each side of every decimal digit-count step (digits go two at a time)
+                               99, 100, 999, 1000, 9999, 10000, 99999, 100000, 999999, 1000000, 9999999,
+                               10000000, 99999999, 100000000, 999999999, 1000000000, 0xFFFFFF9Cu, 0x80000001u};
     const char* formats[] = {"%u", "%lu", "%08lu", "%x", "%02x", "%04x", "%08x", "%lx", "%08lx",
                              "%d", "%ld", "%X", "%5d", "%o", "%c", "%hu", "%.3d", "%-6u"};
     for (uint32_t v : values) {
@@ -112,6 +116,26 @@ TEST(FormatInteger, SameBytesAsSnprintfWithBoardWidthTypes) {
             else m = snprintf(ref, sizeof ref, f, static_cast<unsigned>(v));
             EXPECT_EQ(std::string(fast, static_cast<size_t>(n)), std::string(ref, static_cast<size_t>(m)))
                 << f << " " << v;
+        }
+    }
+}
+
+// The writer keeps parsed formats per address in a small table; more formats
+// than slots, used in turn twice, must each still print as their own text.
+TEST(FormatInteger, WriterWithMoreFormatsThanCachedSlots) {
+    std::vector<std::string> formats;
+    for (int width = 0; width < 100; ++width)
+        for (const char* conversion : {"u", "x", "d"})
+            formats.push_back("%0" + std::to_string(width % 12) + (width >= 12 ? "l" : "") + conversion);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < formats.size(); ++i) {
+            const uint32_t v = static_cast<uint32_t>(i * 2654435761u);
+            char text[64];
+            QuillonTextWriter w(text, sizeof text);
+            w.Integer(formats[i].c_str(), v);
+            char ref[64];
+            QuillonFormatInteger(ref, sizeof ref, formats[i].c_str(), v);
+            ASSERT_STREQ(text, ref) << formats[i] << " pass " << pass;
         }
     }
 }

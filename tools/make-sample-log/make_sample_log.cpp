@@ -4,6 +4,9 @@
 //       A mixed log: binary frames, ASCII lines, NMEA sentences, noise, and
 //       now and then a frame with a broken checksum.  Message times rise
 //       steadily, so date mode has a span to report.  Default size 40k.
+//   make-sample-log --dense [--size BYTES[k|M]] [--seed N] OUTPUT
+//       A dense log: good binary frames only, every message layout in turn
+//       (several contents each), as a busy receiver writes them.
 //   make-sample-log --selftest-table OUTPUT.cpp
 //       The converter's self-test samples: one line per message layout with
 //       the binary length it converts to, and the BESTPOS framing sample.
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SampleMessages.h"
@@ -25,7 +29,7 @@ constexpr int32_t kBestposId = 42;
 
 int usage() {
   std::fprintf(stderr,
-               "usage: make-sample-log [--size BYTES[k|M]] [--seed N] OUTPUT\n"
+               "usage: make-sample-log [--dense] [--size BYTES[k|M]] [--seed N] OUTPUT\n"
                "       make-sample-log --selftest-table OUTPUT.cpp\n"
                "       make-sample-log --corpus DIR\n");
   return 2;
@@ -120,6 +124,43 @@ int writeLog(const char* path, long long size, uint64_t seed) {
   return std::fclose(out) == 0 ? 0 : 1;
 }
 
+// Binary frames only, no noise: the layouts in turn, each with a few
+// different contents and group counts.
+int writeDenseLog(const char* path, long long size, uint64_t seed) {
+  FILE* out = std::fopen(path, "wb");
+  if (out == nullptr) {
+    std::fprintf(stderr, "make-sample-log: cannot create %s\n", path);
+    return 1;
+  }
+  SampleRandom rng(seed);
+  constexpr int kVariants = 4;
+  std::vector<std::vector<uint8_t>> frames;
+  for (int32_t id : SampleMessage_Ids())
+    for (int v = 0; v < kVariants; ++v) {
+      std::vector<uint8_t> frame = SampleMessage_Build(id, 1 + v, &rng);
+      if (!frame.empty()) frames.push_back(std::move(frame));
+    }
+  if (frames.empty()) {
+    std::fclose(out);
+    return 1;
+  }
+  uint32_t milliseconds = 345600000;
+  const uint16_t week = 2345;
+  long long written = 0;
+  for (size_t i = 0; written < size; i = (i + 1) % frames.size()) {
+    std::vector<uint8_t>& frame = frames[i];
+    milliseconds += 10;
+    SampleMessage_SetTime(&frame, week, milliseconds);
+    if (std::fwrite(frame.data(), 1, frame.size(), out) != frame.size()) {
+      std::fprintf(stderr, "make-sample-log: write error on %s\n", path);
+      std::fclose(out);
+      return 1;
+    }
+    written += static_cast<long long>(frame.size());
+  }
+  return std::fclose(out) == 0 ? 0 : 1;
+}
+
 std::string cString(const std::string& text) {
   std::string s = "\"";
   for (char c : text) {
@@ -196,11 +237,14 @@ int main(int argc, char** argv) {
   long long size = 40 * 1024;
   uint64_t seed = 1;
   const char* output = nullptr;
+  bool dense = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--selftest-table" && i + 1 < argc) return writeSelfTestTable(argv[i + 1]);
     if (arg == "--corpus" && i + 1 < argc) return writeCorpus(argv[i + 1]);
-    if (arg == "--size" && i + 1 < argc) {
+    if (arg == "--dense") {
+      dense = true;
+    } else if (arg == "--size" && i + 1 < argc) {
       if (!parseSize(argv[++i], &size)) return usage();
     } else if (arg == "--seed" && i + 1 < argc) {
       seed = std::strtoull(argv[++i], nullptr, 10);
@@ -211,5 +255,5 @@ int main(int argc, char** argv) {
     }
   }
   if (output == nullptr) return usage();
-  return writeLog(output, size, seed);
+  return dense ? writeDenseLog(output, size, seed) : writeLog(output, size, seed);
 }

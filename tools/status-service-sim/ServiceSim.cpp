@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -41,6 +42,29 @@ std::string LongLine(int count) {
 
 }  // namespace
 
+std::string Traffic_Line(const char* kind, long long ms, const std::string& text) {
+  std::string line = std::string(kind) + " " + std::to_string(ms) + " ";
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f || c == '\\') {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02x", c);
+      line += code;
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
+  return line + "\n";
+}
+
+void ServiceSim::Traffic(const char* kind, const std::string& text) {
+  if (!traffic_) return;
+  const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - started_).count();
+  std::lock_guard<std::mutex> hold(trafficLock_);
+  std::fputs(Traffic_Line(kind, ms, text).c_str(), traffic_);
+  std::fflush(traffic_);
+}
+
 bool KeyScript_Parse(const std::string& text, std::vector<KeyPress>* keys, std::string* error) {
   std::istringstream lines(text);
   std::string line;
@@ -70,6 +94,7 @@ ServiceSim::~ServiceSim() {
   if (receiver_.joinable()) receiver_.join();
   if (keys_.joinable()) keys_.detach();  // may sit in a read of standard input
   if (log_) std::fclose(log_);
+  if (traffic_) std::fclose(traffic_);
   if (listenFd_ >= 0) close(listenFd_);
 }
 
@@ -80,6 +105,14 @@ int ServiceSim::Run() {
       Note("cannot open log " + options_.logFile);
       return 1;
     }
+  }
+  if (!options_.trafficFile.empty()) {
+    traffic_ = std::fopen(options_.trafficFile.c_str(), "a");
+    if (!traffic_) {
+      Note("cannot open traffic file " + options_.trafficFile);
+      return 1;
+    }
+    std::signal(SIGPIPE, SIG_IGN);  // a viewer that goes away fails its writes only
   }
   if (scenario_.lateStartMs > 0) {
     Note("starting late, in " + std::to_string(scenario_.lateStartMs) + " ms");
@@ -121,6 +154,7 @@ int ServiceSim::Run() {
       return 1;
     }
     Note("display connected");
+    Traffic("link", "up");
     {
       std::lock_guard<std::mutex> hold(lock_);
       clientFd_ = fd;
@@ -148,6 +182,7 @@ int ServiceSim::Run() {
     receiver_.join();
     close(fd);
     Note(end == PlayEnd::kPeerGone ? "display went away" : "connection closed");
+    Traffic("link", "down");
     if (end == PlayEnd::kExit) break;
   }
   return expectFailed_ ? 1 : 0;
@@ -243,6 +278,14 @@ bool ServiceSim::Send(const std::string& bytes) {
     if (n <= 0) return false;
     sent += static_cast<size_t>(n);
   }
+  // One traffic line per line sent; a piece without its line end still shows.
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    if (end > start) Traffic("sent", bytes.substr(start, end - start));
+    start = end + 1;
+  }
   return true;
 }
 
@@ -296,6 +339,7 @@ void ServiceSim::HandleCommand(const std::string& line) {
     std::fflush(log_);
   }
   Note("command " + line);
+  Traffic("command", line);
   for (const std::string& answer : CommandAnswers_For(line, &answers_)) Send(answer);
   {
     std::lock_guard<std::mutex> hold(lock_);

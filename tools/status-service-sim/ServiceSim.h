@@ -4,6 +4,7 @@
 // scenario to each display that connects, forwards keys, records and
 // answers the command lines the display sends.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -25,9 +26,13 @@ struct SimOptions {
   std::string logFile;   // every received command line is appended
   std::string dataDir;   // where the data files go
   std::string portFile;  // receives the port once listening
+  std::string trafficFile;  // "sent|command|link MS TEXT" per line, for a live viewer
   bool keysFromStdin = false;
   std::vector<KeyPress> keys;  // from a key script
 };
+
+// One traffic line: control bytes as \xNN, so that a line stays one line.
+std::string Traffic_Line(const char* kind, long long ms, const std::string& text);
 
 // Parses a key script: "KEY [DELAY_MS]" per line, "#" comments.
 bool KeyScript_Parse(const std::string& text, std::vector<KeyPress>* keys, std::string* error);
@@ -56,12 +61,16 @@ class ServiceSim {
   void HandleCommand(const std::string& line);
   void PlayKeys();
   void ReadKeysFromStdin();
+  void Traffic(const char* kind, const std::string& text);
 
   SimOptions options_;
   Scenario scenario_;
   AnswerState answers_;
   DataFilePaths dataPaths_;
   std::FILE* log_ = nullptr;
+  std::FILE* traffic_ = nullptr;
+  std::mutex trafficLock_;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   int listenFd_ = -1;
   bool expectFailed_ = false;
 

@@ -1,5 +1,5 @@
 // status-service-sim [--port N] [--scenario FILE] [--keys FILE] [--log FILE]
-//                    [--data-dir DIR] [--port-file FILE] [--print-demo]
+//                    [--data-dir DIR] [--port-file FILE] [--traffic FILE] [--print-demo]
 //
 // Plays the receiver-status service's side of the status link on
 // 127.0.0.1 for the display controller.
@@ -22,7 +22,7 @@ namespace {
 
 const char kUsage[] =
     "usage: status-service-sim [--port N] [--scenario FILE] [--keys FILE] [--log FILE]\n"
-    "                          [--data-dir DIR] [--port-file FILE] [--print-demo]\n"
+    "                          [--data-dir DIR] [--port-file FILE] [--traffic FILE] [--print-demo]\n"
     "  --port N         listen on 127.0.0.1:N (default 9088; 0 picks a free port)\n"
     "  --scenario FILE  play FILE to every display that connects (default: built-in demo)\n"
     "  --keys FILE      key script, one \"KEY [DELAY_MS]\" per line; without it, keys are\n"
@@ -30,6 +30,7 @@ const char kUsage[] =
     "  --log FILE       append every command line the display sends\n"
     "  --data-dir DIR   folder for the three data files (default: a new folder in /tmp)\n"
     "  --port-file FILE write the port there once listening\n"
+    "  --traffic FILE   append \"sent|command|link MS TEXT\" for every line each way\n"
     "  --print-demo     print the built-in demo scenario and exit\n";
 
 bool ReadFile(const std::string& path, std::string* text) {
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
       options.logFile = value;
     } else if (option == "--data-dir") {
       options.dataDir = value;
+    } else if (option == "--traffic") {
+      options.trafficFile = value;
     } else if (option == "--port-file") {
       options.portFile = value;
     } else {

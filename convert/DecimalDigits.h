@@ -1,0 +1,52 @@
+// Decimal digits of an unsigned integer, two at a time from a pair table.
+// Written backwards from the end of a buffer; on 32-bit targets only one
+// 64-bit division per eight digits.
+#pragma once
+
+#include <cstdint>
+
+namespace decimal_digits {
+
+inline constexpr char kPairs[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Digits of v ending just before end; returns where they start (at least one digit).
+inline char* Backward32(uint32_t v, char* end) {
+    char* p = end;
+    while (v >= 100) {
+        const uint32_t pair = (v % 100) * 2;
+        v /= 100;
+        p -= 2;
+        p[0] = kPairs[pair];
+        p[1] = kPairs[pair + 1];
+    }
+    if (v >= 10) {
+        p -= 2;
+        p[0] = kPairs[v * 2];
+        p[1] = kPairs[v * 2 + 1];
+    } else {
+        *--p = static_cast<char>('0' + v);
+    }
+    return p;
+}
+
+inline char* Backward64(uint64_t v, char* end) {
+    char* p = end;
+    while (v > UINT32_MAX) {
+        const uint64_t high = v / 100000000u;
+        uint32_t low = static_cast<uint32_t>(v - high * 100000000u);
+        v = high;
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t pair = (low % 100) * 2;
+            low /= 100;
+            p -= 2;
+            p[0] = kPairs[pair];
+            p[1] = kPairs[pair + 1];
+        }
+    }
+    return Backward32(static_cast<uint32_t>(v), p);
+}
+
+} // namespace decimal_digits

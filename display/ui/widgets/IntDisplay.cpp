@@ -1,0 +1,67 @@
+#include "IntDisplay.h"
+
+#include <cstdio>
+
+#include "Bitmap.h"
+#include "CoCmd.h"
+#include "DlState.h"
+#include "KindIds.h"
+#include "Properties.h"
+
+namespace {
+
+int32_t ZeroValue(void*) {
+    return 0;
+}
+
+void Render(Widget* w) {
+    IntDisplay* display = reinterpret_cast<IntDisplay*>(w);
+    void* owner = w->owner;
+    const Theme* theme = Theme_OrCurrent(display->theme(owner));
+    IntDisplay_Format(display->text, sizeof display->text, display->value(owner),
+                      display->hexadecimal(owner) != 0, display->digits(owner));
+    Dl_ColorA(255);
+    Dl_ColorRgb(theme->text);
+    CoCmd_Text(static_cast<int16_t>(w->x + w->width), static_cast<int16_t>(w->y + w->height / 2),
+               static_cast<int16_t>(Font_BindHandle(display->font(owner) & 0xFF)),
+               OPT_RIGHTX | OPT_CENTERY, display->text);
+    Widget_DefaultRender(w);
+}
+
+const WidgetSlots kSlots = {Widget_DefaultInitialize,
+                            Widget_DefaultStart,
+                            Widget_DefaultEnable,
+                            Widget_DefaultUpdate,
+                            Render,
+                            Widget_DefaultIdle,
+                            Widget_DefaultDisable,
+                            Widget_DefaultEnd};
+
+} // namespace
+
+void IntDisplay_Format(char* out, int size, int32_t value, bool hexadecimal, int digits) {
+    // Eight hexadecimal digits hold any 32-bit value; more would only pad.
+    if (digits > 8) digits = 8;
+    if (!hexadecimal) {
+        std::snprintf(out, static_cast<size_t>(size), "%d", static_cast<int>(value));
+    } else if (digits > 0) {
+        std::snprintf(out, static_cast<size_t>(size), "0x%0*X", digits,
+                      static_cast<unsigned>(value));
+    } else {
+        std::snprintf(out, static_cast<size_t>(size), "0x%X", static_cast<unsigned>(value));
+    }
+}
+
+void IntDisplay_Init(IntDisplay* display) {
+    Widget_Init(&display->base);
+    display->base.kind = KIND_INT_DISPLAY;
+    display->base.slots = &kSlots;
+    display->base.localWidth = 120;
+    display->base.localHeight = 36;
+    display->theme = prop::CurrentTheme;
+    display->font = prop::Font27;
+    display->value = ZeroValue;
+    display->hexadecimal = prop::Zero;
+    display->digits = prop::Zero;
+    display->text[0] = '\0';
+}

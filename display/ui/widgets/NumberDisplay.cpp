@@ -1,0 +1,73 @@
+#include "NumberDisplay.h"
+
+#include <cstdio>
+
+#include "Bitmap.h"
+#include "CoCmd.h"
+#include "DlState.h"
+#include "KindIds.h"
+#include "Properties.h"
+
+namespace {
+
+double ZeroValue(void*) {
+    return 0.0;
+}
+int Two(void*) {
+    return 2;
+}
+
+int Clamp(int v, int low, int high) {
+    return v < low ? low : (v > high ? high : v);
+}
+
+void Render(Widget* w) {
+    NumberDisplay* display = reinterpret_cast<NumberDisplay*>(w);
+    void* owner = w->owner;
+    const Theme* theme = Theme_OrCurrent(display->theme(owner));
+    NumberDisplay_Format(display->text, sizeof display->text, display->value(owner),
+                         display->width(owner), display->precision(owner),
+                         display->zeroPad(owner) != 0);
+    Dl_ColorA(255);
+    Dl_ColorRgb(theme->text);
+    CoCmd_Text(static_cast<int16_t>(w->x + w->width), static_cast<int16_t>(w->y + w->height / 2),
+               static_cast<int16_t>(Font_BindHandle(display->font(owner) & 0xFF)),
+               OPT_RIGHTX | OPT_CENTERY, display->text);
+    Widget_DefaultRender(w);
+}
+
+const WidgetSlots kSlots = {Widget_DefaultInitialize,
+                            Widget_DefaultStart,
+                            Widget_DefaultEnable,
+                            Widget_DefaultUpdate,
+                            Render,
+                            Widget_DefaultIdle,
+                            Widget_DefaultDisable,
+                            Widget_DefaultEnd};
+
+} // namespace
+
+void NumberDisplay_Format(char* out, int size, double value, int width, int precision,
+                          bool zeroPad) {
+    // Bounded so that a stray property cannot ask for pages of padding; a
+    // text longer than the buffer is cut like every other text.
+    width = Clamp(width, 0, 24);
+    precision = Clamp(precision, 0, 9);
+    std::snprintf(out, static_cast<size_t>(size), zeroPad ? "%0*.*f" : "% *.*f", width, precision,
+                  value);
+}
+
+void NumberDisplay_Init(NumberDisplay* display) {
+    Widget_Init(&display->base);
+    display->base.kind = KIND_NUMBER_DISPLAY;
+    display->base.slots = &kSlots;
+    display->base.localWidth = 120;
+    display->base.localHeight = 36;
+    display->theme = prop::CurrentTheme;
+    display->font = prop::Font27;
+    display->value = ZeroValue;
+    display->width = prop::Zero;
+    display->precision = Two;
+    display->zeroPad = prop::Zero;
+    display->text[0] = '\0';
+}

@@ -1,0 +1,44 @@
+#include "RaisedBox.h"
+
+#include "Draw.h"
+#include "KindIds.h"
+#include "Properties.h"
+
+namespace {
+
+int Radius36(void*) {
+    return 36;
+}
+
+uint32_t NearWhite(void*) {
+    return 0xFFFAFAFA;
+}
+
+void Render(Widget* w) {
+    RaisedBox* box = reinterpret_cast<RaisedBox*>(w);
+    void* owner = w->owner;
+    Draw_RaisedPanel(box->colour(owner), w->x, w->y, w->width, w->height,
+                     static_cast<int16_t>(box->radius(owner)));
+    Widget_DefaultRender(w);
+}
+
+const WidgetSlots kSlots = {Widget_DefaultInitialize,
+                            Widget_DefaultStart,
+                            Widget_DefaultEnable,
+                            Widget_DefaultUpdate,
+                            Render,
+                            Widget_DefaultIdle,
+                            Widget_DefaultDisable,
+                            Widget_DefaultEnd};
+
+} // namespace
+
+void RaisedBox_Init(RaisedBox* box) {
+    Widget_Init(&box->base);
+    box->base.kind = KIND_RAISED_BOX;
+    box->base.slots = &kSlots;
+    box->base.localWidth = 400;
+    box->base.localHeight = 300;
+    box->radius = Radius36;
+    box->colour = NearWhite;
+}

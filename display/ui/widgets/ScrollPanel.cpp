@@ -1,0 +1,151 @@
+#include "ScrollPanel.h"
+
+#include "DlWords.h"
+#include "GfxContext.h"
+#include "KindIds.h"
+
+namespace {
+
+ScrollPanel* Of(void* w) {
+    return static_cast<ScrollPanel*>(w);
+}
+
+int HasXRange(void* p) {
+    return Of(p)->view.maxScrollX > Of(p)->view.minScrollX;
+}
+int HasYRange(void* p) {
+    return Of(p)->view.maxScrollY > Of(p)->view.minScrollY;
+}
+// The scroller counts the finger's travel; the content follows the finger,
+// so the layout scrolls the opposite way.
+int MinX(void* p) {
+    return -Of(p)->view.maxScrollX;
+}
+int MaxX(void* p) {
+    return -Of(p)->view.minScrollX;
+}
+int MinY(void* p) {
+    return -Of(p)->view.maxScrollY;
+}
+int MaxY(void* p) {
+    return -Of(p)->view.minScrollY;
+}
+void FollowScroll(void* p) {
+    Of(p)->view.scrollX = static_cast<int16_t>(-Of(p)->scroll.scrollX);
+    Of(p)->view.scrollY = static_cast<int16_t>(-Of(p)->scroll.scrollY);
+}
+
+// Bars: the visible part of the content and where it starts.
+int VerticalValue(void* p) {
+    return Of(p)->view.scrollY - Of(p)->view.minScrollY;
+}
+int VerticalSize(void* p) {
+    return Of(p)->view.base.height;
+}
+int VerticalRange(void* p) {
+    return Of(p)->view.base.height + Of(p)->view.maxScrollY - Of(p)->view.minScrollY;
+}
+int HorizontalValue(void* p) {
+    return Of(p)->view.scrollX - Of(p)->view.minScrollX;
+}
+int HorizontalSize(void* p) {
+    return Of(p)->view.base.width;
+}
+int HorizontalRange(void* p) {
+    return Of(p)->view.base.width + Of(p)->view.maxScrollX - Of(p)->view.minScrollX;
+}
+
+void Place(ScrollPanel* panel) {
+    Widget* w = &panel->base;
+    int16_t innerW = static_cast<int16_t>(w->width - SCROLL_PANEL_BAR);
+    int16_t innerH = static_cast<int16_t>(w->height - SCROLL_PANEL_BAR);
+    Widget_MoveTo(&panel->view.base, w->x, w->y, innerW, innerH);
+    Widget_MoveTo(&panel->vertical.base, static_cast<int16_t>(w->x + innerW), w->y,
+                  SCROLL_PANEL_BAR, innerH);
+    Widget_MoveTo(&panel->horizontal.base, w->x, static_cast<int16_t>(w->y + innerH), innerW,
+                  SCROLL_PANEL_BAR);
+}
+
+void Start(Widget* w) {
+    Widget_DefaultStart(w);
+    KineticScroll_Start(&Of(w)->scroll);
+}
+
+void Update(Widget* w) {
+    ScrollPanel* panel = Of(w);
+    Place(panel);
+    // The scroller moves first, so that the layout places the content where
+    // the finger is in this same frame; it clamps against the range the
+    // layout found last frame, and the layout clamps again.
+    panel->scroll.scrollX = static_cast<int16_t>(-panel->view.scrollX);
+    panel->scroll.scrollY = static_cast<int16_t>(-panel->view.scrollY);
+    KineticScroll_Update(&panel->scroll);
+    Widget_DefaultUpdate(w);
+}
+
+void Render(Widget* w) {
+    ScrollPanel* panel = Of(w);
+    KineticScroll_DrawTouchRect(&panel->scroll, panel->view.base.x, panel->view.base.y,
+                                panel->view.base.width, panel->view.base.height);
+    // Content drawn over the drag area carries the scroller's tag too;
+    // touchable children set their own.
+    Gfx_EmitDl(dl::Tag(TouchTag_Value(&panel->scroll.touch)));
+    Widget_DefaultRender(w);
+    Gfx_EmitDl(dl::Tag(255));
+}
+
+// The parts live inside the record: detached, never freed.
+void End(Widget* w) {
+    ScrollPanel* panel = Of(w);
+    KineticScroll_End(&panel->scroll);
+    Widget_DefaultEnd(w);
+    Widget_Detach(&panel->view.base);
+    Widget_Detach(&panel->vertical.base);
+    Widget_Detach(&panel->horizontal.base);
+}
+
+const WidgetSlots kSlots = {
+    Widget_DefaultInitialize, Start, Widget_DefaultEnable, Update, Render, Widget_DefaultIdle,
+    Widget_DefaultDisable,    End};
+
+void AddPart(Widget* part, ScrollPanel* panel) {
+    part->flags |= WIDGET_ACTIVE;
+    part->owner = panel;
+    Widget_AttachLast(part, &panel->base);
+}
+
+} // namespace
+
+void ScrollPanel_Init(ScrollPanel* panel) {
+    Widget_Init(&panel->base);
+    panel->base.kind = KIND_SCROLL_PANEL;
+    panel->base.slots = &kSlots;
+    panel->base.localWidth = 200;
+    panel->base.localHeight = 150;
+
+    ScrollLayout_Init(&panel->view);
+    panel->view.alignment = 0; // content starts at the top-left, scrolls both ways
+    panel->view.clip = 1;
+    AddPart(&panel->view.base, panel);
+
+    ScrollBar_Init(&panel->vertical);
+    panel->vertical.value = VerticalValue;
+    panel->vertical.size = VerticalSize;
+    panel->vertical.range = VerticalRange;
+    AddPart(&panel->vertical.base, panel);
+    ScrollBar_Init(&panel->horizontal);
+    panel->horizontal.value = HorizontalValue;
+    panel->horizontal.size = HorizontalSize;
+    panel->horizontal.range = HorizontalRange;
+    AddPart(&panel->horizontal.base, panel);
+
+    KineticScroll_Init(&panel->scroll, panel);
+    panel->scroll.horizontalEnabled = HasXRange;
+    panel->scroll.verticalEnabled = HasYRange;
+    panel->scroll.minScrollX = MinX;
+    panel->scroll.maxScrollX = MaxX;
+    panel->scroll.minScrollY = MinY;
+    panel->scroll.maxScrollY = MaxY;
+    panel->scroll.onChange = FollowScroll;
+    panel->base.container = &panel->view.base;
+}

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# tests/packaging/check-packages.sh HOST_PACKAGES_DIR ARM_PACKAGES_DIR
+# Checks the .deb files that scripts/package.sh made: lintian, the manual
+# pages, the service unit, and the programs run from an unpacked root.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+host_debs=$1
+arm_debs=$2
+
+failures=0
+pass() { echo "PASS: $*"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+unit_rel=usr/lib/systemd/system/marlune-display-controller.service
+
+for arch_dir in "$host_debs" "$arm_debs"; do
+  n=$(ls "$arch_dir"/*.deb 2>/dev/null | wc -l)
+  [[ $n -eq 3 ]] && pass "three packages in $arch_dir" || fail "$n packages in $arch_dir (want 3)"
+done
+
+# --- lintian: no error on any package ---------------------------------------
+if lintian --fail-on error --tag-display-limit 0 "$host_debs"/*.deb "$arm_debs"/*.deb >"$scratch/lintian" 2>&1; then
+  pass "lintian: no error"
+else
+  fail "lintian"; cat "$scratch/lintian"
+fi
+
+# --- amd64: unpack into a scratch root ------------------------------------------
+amd=$scratch/amd64
+mkdir -p "$amd"
+for deb in "$host_debs"/*.deb; do dpkg -x "$deb" "$amd"; done
+
+for page in QuillonConvert PanelDemo; do
+  gz=$amd/usr/share/man/man1/$page.1.gz
+  if [[ -f $gz ]] && out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$gz" 2>&1 >"$scratch/$page.txt") \
+     && [[ -z $out ]] && grep -q "EXIT STATUS" "$scratch/$page.txt"; then
+    pass "man -l $page: rendered, no warning"
+  else
+    fail "man -l $page: ${out:-missing or incomplete}"
+  fi
+done
+
+unit=$amd/$unit_rel
+workdir=$(sed -n 's/^WorkingDirectory=//p' "$unit")
+exec_path=$(sed -n 's/^ExecStart=//p' "$unit" | cut -d' ' -f1)
+if [[ -n $workdir && -x $amd$exec_path ]]; then
+  pass "unit's ExecStart $exec_path is in the package"
+else
+  fail "unit: ExecStart '$exec_path' not in the package"
+fi
+
+# The unit as installed, with its paths moved into the scratch root, so that
+# the host's systemd-analyze can check the program is there.
+mkdir -p "$scratch/unit"
+sed -e "s#^ExecStart=#ExecStart=$amd#" -e "s#^WorkingDirectory=#WorkingDirectory=$amd#" \
+    "$unit" >"$scratch/unit/marlune-display-controller.service"
+if out=$(systemd-analyze verify "$scratch/unit/marlune-display-controller.service" 2>&1) && [[ -z $out ]]; then
+  pass "systemd-analyze verify: unit accepted"
+else
+  fail "systemd-analyze verify: $out"
+fi
+
+# Files check of the controller without the stand-ins: every bitmap of its
+# table is in the unit's working folder and inflates to the table's size.
+python3 - "$root/display/screens/ScreenBitmapFiles.h" "$amd$workdir" <<'PY' >"$scratch/files" 2>&1
+import re, sys, zlib, os
+rows = re.findall(r'\{"([A-Za-z0-9_]+\.bin)",\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)\}', open(sys.argv[1]).read())
+bad = []
+for name, w, h, stride, size in rows:
+    path = os.path.join(sys.argv[2], name)
+    try:
+        data = zlib.decompress(open(path, 'rb').read())
+    except (OSError, zlib.error) as e:
+        bad.append(f'{name}: {e}'); continue
+    if len(data) != int(size) or int(stride) * int(h) != int(size):
+        bad.append(f'{name}: inflates to {len(data)} bytes, table says {size}')
+print(f'{len(rows)} bitmaps in the table')
+for b in bad: print(b)
+sys.exit(1 if bad or len(rows) == 0 else 0)
+PY
+if [[ $? -eq 0 ]]; then pass "files check: $(head -1 "$scratch/files"), all in $workdir"; else fail "files check"; cat "$scratch/files"; fi
+
+conv=$amd/usr/bin/QuillonConvert
+"$conv" -t >"$scratch/selftest" 2>&1
+rc=$?
+if [[ $rc -eq 0 ]] && grep -q "Found ASCII" "$scratch/selftest" && ! grep -q '\*\*\*' "$scratch/selftest"; then
+  pass "QuillonConvert -t from the unpacked root"
+else
+  fail "QuillonConvert -t (status $rc)"; grep '\*\*\*' "$scratch/selftest" | head -5
+fi
+
+# One conversion each way: ASCII -> binary -> ASCII gives the same text.
+"$conv" samples/mixed.log "$scratch/a.txt" 2>"$scratch/a.err"; rc1=$?
+"$conv" -b "$scratch/a.txt" "$scratch/b.bin" 2>/dev/null; rc2=$?
+"$conv" "$scratch/b.bin" "$scratch/c.txt" 2>/dev/null; rc3=$?
+count=$(sed -n 's/^Total message count = //p' "$scratch/a.err")
+if [[ $rc1$rc2$rc3 == 000 && ${count:-0} -gt 0 ]] && cmp -s "$scratch/a.txt" "$scratch/c.txt"; then
+  pass "conversion from the unpacked root: $count messages, round trip identical"
+else
+  fail "conversion: statuses $rc1 $rc2 $rc3, count '${count:-}'"
+fi
+
+# --- armhf: hard-float ARM binaries, converter under qemu-arm ---------------------
+arm=$scratch/armhf
+mkdir -p "$arm"
+for deb in "$arm_debs"/*.deb; do dpkg -x "$deb" "$arm"; done
+for bin in usr/bin/QuillonConvert usr/bin/PanelDemo usr/libexec/marlune/MarluneDisplayController; do
+  desc=$(file -b "$arm/$bin" 2>&1)
+  abi=$(readelf -A "$arm/$bin" 2>/dev/null | grep "Tag_ABI_VFP_args")
+  if [[ $desc == *"ELF 32-bit LSB"*"ARM, EABI5"* && $abi == *"VFP registers"* ]]; then
+    pass "$bin: ARM hard-float"
+  else
+    fail "$bin: '$desc' '$abi'"
+  fi
+done
+[[ -f $arm$workdir/splash_01.bin ]] && pass "armhf package carries the page bitmaps" || fail "armhf package without page bitmaps"
+if qemu-arm -L /usr/arm-linux-gnueabihf "$arm/usr/bin/QuillonConvert" -t >"$scratch/armtest" 2>&1 \
+   && grep -q "Found ASCII" "$scratch/armtest" && ! grep -q '\*\*\*' "$scratch/armtest"; then
+  pass "armhf QuillonConvert -t under qemu-arm"
+else
+  fail "armhf QuillonConvert -t under qemu-arm"
+fi
+
+echo "packages: $failures failed"
+[[ $failures -eq 0 ]]

@@ -1,0 +1,282 @@
+// widget-gallery OUTDIR: draws the widget kinds on three screens of the chip
+// model through the frame loop and writes OUTDIR/widgets-1.png ... -3.png.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "CheckOption.h"
+#include "ChipDraw.h"
+#include "Clock.h"
+#include "ColorPanel.h"
+#include "DialKnob.h"
+#include "Dot.h"
+#include "FixedLayout.h"
+#include "FrameLoop.h"
+#include "Gauge.h"
+#include "GfxContext.h"
+#include "GpuAlloc.h"
+#include "GradientBox.h"
+#include "Hal.h"
+#include "ImageButton.h"
+#include "IntDisplay.h"
+#include "Label.h"
+#include "LabelButton.h"
+#include "Line.h"
+#include "NumberDisplay.h"
+#include "OptionButton.h"
+#include "PngWriter.h"
+#include "ProgressBar.h"
+#include "RaisedBox.h"
+#include "RaisedDot.h"
+#include "RotatedImage.h"
+#include "RoundRect.h"
+#include "ScrollBar.h"
+#include "ScrollPanel.h"
+#include "SimRig.h"
+#include "SunkenBox.h"
+#include "SunkenDot.h"
+
+namespace {
+
+constexpr int kScreens = 3;
+
+struct Gallery {
+    FixedLayout screens[kScreens];
+    int shown;
+    // Screen 1: simple drawing kinds
+    RaisedBox raisedBox;
+    SunkenBox sunkenBox;
+    Line line;
+    RoundRect roundRect;
+    Dot dot;
+    RaisedDot raisedDot;
+    SunkenDot sunkenDot;
+    GradientBox gradientBox;
+    // Screen 2: control kinds
+    ProgressBar progress;
+    Gauge gauge;
+    Clock clock;
+    ScrollBar scrollBar;
+    IntDisplay intDisplay;
+    NumberDisplay numberDisplay;
+    OptionButton option;
+    CheckOption check;
+    LabelButton labelButton;
+    // Screen 3: composite kinds
+    ScrollPanel scrollPanel;
+    GradientBox scrolledContent;
+    ImageButton imageButton;
+    RotatedImage rotated;
+    DialKnob knob;
+    Label captions[4];
+};
+
+Gallery g_gallery;
+BitmapInfo g_picture;
+
+void Place(Widget* w, int screen, int x, int y, int width, int height) {
+    w->flags |= WIDGET_ACTIVE;
+    w->localX = static_cast<int16_t>(x);
+    w->localY = static_cast<int16_t>(y);
+    w->localWidth = static_cast<int16_t>(width);
+    w->localHeight = static_cast<int16_t>(height);
+    Widget_AttachLast(w, &g_gallery.screens[screen].base);
+}
+
+// A small two-colour arrow picture (ARGB1555), so that turns are visible.
+std::string WritePicture(const std::string& dir) {
+    std::string path = dir + "/gallery-picture.bin";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return "";
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 48; ++x) {
+            int dy = y < 12 ? 11 - y : y - 12;
+            bool head = x >= 30 && x - 30 < 18 - dy * 3 / 2;
+            bool shaft = x < 30 && dy < 4;
+            uint16_t px = head ? 0xFE00 : (shaft ? 0x83FF : 0x0000);
+            std::fputc(px & 0xFF, f);
+            std::fputc(px >> 8, f);
+        }
+    std::fclose(f);
+    return path;
+}
+
+BitmapCell Picture(void*) {
+    return BitmapCell{&g_picture, 0};
+}
+
+void Build(void*) {
+    Gallery& G = g_gallery;
+    for (FixedLayout& s : G.screens) {
+        FixedLayout_Init(&s);
+        s.base.flags = WIDGET_ROOT;
+        Widget_SetGlobalRect(&s.base, 0, 0, 320, 240);
+    }
+    RaisedBox_Init(&G.raisedBox);
+    Place(&G.raisedBox.base, 0, 10, 10, 90, 60);
+    G.raisedBox.radius = [](void*) { return 8; };
+    G.raisedBox.colour = [](void*) -> uint32_t { return 0xFF4A6FA5; };
+    SunkenBox_Init(&G.sunkenBox);
+    Place(&G.sunkenBox.base, 0, 115, 10, 90, 60);
+    G.sunkenBox.radius = [](void*) { return 8; };
+    G.sunkenBox.colour = [](void*) -> uint32_t { return 0xFF4A6FA5; };
+    Line_Init(&G.line);
+    Place(&G.line.base, 0, 225, 15, 80, 50);
+    RoundRect_Init(&G.roundRect);
+    Place(&G.roundRect.base, 0, 10, 90, 90, 60);
+    G.roundRect.radius = [](void*) { return 12; };
+    G.roundRect.colour = [](void*) -> uint32_t { return 0xFFE0B040; };
+    Dot_Init(&G.dot);
+    Place(&G.dot.base, 0, 125, 90, 60, 60);
+    RaisedDot_Init(&G.raisedDot);
+    Place(&G.raisedDot.base, 0, 235, 90, 60, 60);
+    G.raisedDot.colour = [](void*) -> uint32_t { return 0xFF5A9A5A; };
+    SunkenDot_Init(&G.sunkenDot);
+    Place(&G.sunkenDot.base, 0, 235, 165, 60, 60);
+    G.sunkenDot.colour = [](void*) -> uint32_t { return 0xFF5A9A5A; };
+    GradientBox_Init(&G.gradientBox);
+    Place(&G.gradientBox.base, 0, 10, 170, 200, 60);
+
+    ProgressBar_Init(&G.progress);
+    Place(&G.progress.base, 1, 10, 12, 180, 14);
+    G.progress.value = [](void*) { return 130; }; // shown full: clamped to the range
+    Gauge_Init(&G.gauge);
+    Place(&G.gauge.base, 1, 200, 8, 110, 140); // squared by its update
+    G.gauge.value = [](void*) { return 62; };
+    Clock_Init(&G.clock);
+    Place(&G.clock.base, 1, 10, 40, 80, 80);
+    G.clock.hours = [](void*) { return 10; };
+    G.clock.minutes = [](void*) { return 9; };
+    G.clock.seconds = [](void*) { return 36; };
+    ScrollBar_Init(&G.scrollBar);
+    Place(&G.scrollBar.base, 1, 10, 130, 180, 14);
+    G.scrollBar.value = [](void*) { return 40; };
+    IntDisplay_Init(&G.intDisplay);
+    Place(&G.intDisplay.base, 1, 95, 40, 95, 30);
+    G.intDisplay.value = [](void*) -> int32_t { return 0x2F7; };
+    G.intDisplay.hexadecimal = [](void*) { return 1; };
+    G.intDisplay.digits = [](void*) { return 4; };
+    NumberDisplay_Init(&G.numberDisplay);
+    Place(&G.numberDisplay.base, 1, 95, 80, 95, 30);
+    G.numberDisplay.value = [](void*) { return -3.75; };
+    G.numberDisplay.width = [](void*) { return 7; };
+    G.numberDisplay.zeroPad = [](void*) { return 1; };
+    OptionButton_Init(&G.option);
+    Place(&G.option.base, 1, 10, 160, 20, 20);
+    G.option.selected = [](void*) { return 1; };
+    CheckOption_Init(&G.check);
+    Place(&G.check.base, 1, 10, 200, 20, 20);
+    G.check.selected = [](void*) { return 1; };
+    G.check.caption = [](void*) { return "Checked"; };
+    LabelButton_Init(&G.labelButton);
+    Place(&G.labelButton.base, 1, 180, 180, 130, 40);
+
+    ScrollPanel_Init(&G.scrollPanel);
+    Place(&G.scrollPanel.base, 2, 10, 10, 150, 110);
+    GradientBox_Init(&G.scrolledContent); // 400 x 300 inside a 140 x 100 view
+    G.scrolledContent.base.flags |= WIDGET_ACTIVE;
+    Widget_AttachFirst(&G.scrolledContent.base, &G.scrollPanel.base);
+    G.scrollPanel.view.scrollX = 30;
+    G.scrollPanel.view.scrollY = 50;
+    ImageButton_Init(&G.imageButton);
+    Place(&G.imageButton.base, 2, 180, 10, 64, 64);
+    G.imageButton.image.bitmap = Picture;
+    RotatedImage_Init(&G.rotated);
+    Place(&G.rotated.base, 2, 250, 10, 64, 64);
+    G.rotated.bitmap = Picture;
+    G.rotated.angle = [](void*) -> int32_t { return 300; };
+    DialKnob_Init(&G.knob);
+    Place(&G.knob.base, 2, 195, 130, 90, 90);
+    G.knob.angle = 30 * 1024;
+    const char* names[4] = {"ScrollPanel", "ImageButton", "RotatedImage", "DialKnob"};
+    const int at[4][2] = {{10, 125}, {180, 78}, {250, 78}, {195, 222}};
+    static const char* s_names[4];
+    for (int i = 0; i < 4; ++i) {
+        s_names[i] = names[i];
+        Label_Init(&G.captions[i]);
+        G.captions[i].font = [](void*) { return 20; };
+        G.captions[i].base.owner = &s_names[i];
+        G.captions[i].text = [](void* o) { return *static_cast<const char**>(o); };
+        Place(&G.captions[i].base, 2, at[i][0], at[i][1], 120, 14);
+    }
+    for (FixedLayout& s : G.screens) {
+        Widget_SetActive(&s.base, true);
+        Widget_Start(&s.base);
+    }
+}
+
+void Update(void*) {
+    Widget_Update(&g_gallery.screens[g_gallery.shown].base);
+}
+void Render(void*) {
+    Widget_Render(&g_gallery.screens[g_gallery.shown].base);
+}
+void Idle(void*) {}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: widget-gallery OUTDIR\n");
+        return 2;
+    }
+    std::string dir = argv[1];
+    ::mkdir(dir.c_str(), 0777);
+    std::string picture = WritePicture(dir);
+    if (picture.empty()) {
+        std::fprintf(stderr, "widget-gallery: cannot write into %s\n", dir.c_str());
+        return 1;
+    }
+    g_picture = BitmapInfo{48,
+                           24,
+                           96,
+                           BITMAP_ARGB1555,
+                           48 * 24 * 2,
+                           nullptr,
+                           GPU_ALLOC_NONE,
+                           -1,
+                           nullptr,
+                           GPU_ALLOC_NONE,
+                           nullptr,
+                           nullptr,
+                           0,
+                           1,
+                           1,
+                           0};
+    g_picture.file = picture.c_str();
+
+    ChipOptions options;
+    options.startActive = true;
+    options.logFrames = false;
+    SimRig rig(options);
+    HalContext hal;
+    Hal_Init(&hal);
+    Gfx_SetHal(&hal);
+    // The framework reports loads and bindings on standard output; keep the
+    // gallery's own output to the files it wrote.
+    std::fflush(stdout);
+    int saved = ::dup(1);
+    std::FILE* quiet = std::freopen("/dev/null", "w", stdout);
+    Graphics_Startup(&hal);
+    AppEntryPoints app{&g_gallery, Build, Update, Render, Idle};
+    FrameLoop_Begin(&app);
+    int status = 0;
+    for (int screen = 0; screen < kScreens; ++screen) {
+        g_gallery.shown = screen;
+        // Two frames: the first places what the kinds sized in their update.
+        FrameLoop_Step();
+        FrameLoop_Step();
+        std::string path = dir + "/widgets-" + std::to_string(screen + 1) + ".png";
+        if (!simrender::Png_WriteFrame(ChipDraw_LastFrame(rig.chip), path.c_str())) status = 1;
+    }
+    std::fflush(stdout);
+    if (quiet) ::dup2(saved, 1);
+    ::close(saved);
+    std::remove(picture.c_str());
+    for (int screen = 0; screen < kScreens; ++screen)
+        std::printf("%s/widgets-%d.png\n", dir.c_str(), screen + 1);
+    Gfx_SetHal(nullptr);
+    return status;
+}
