@@ -55,7 +55,7 @@ constexpr PageRow kRows[] = {
     row::Field(202, 210, 12, 20, 28),
     row::Background(),
 };
-constexpr PageSpec kSpec = MakePageSpec("BaseStationConfigPage", kRows, 3, -1);
+constexpr PageTable kTable = MakePageTable("BaseStationConfigPage", kRows, 3, -1);
 
 // A number row's fields show its characters in order, skipping its ".".
 void SetRowFields(Page* page, int firstField, int fieldCount, int pointColumn,
@@ -69,7 +69,7 @@ void SetRowFields(Page* page, int firstField, int fieldCount, int pointColumn,
 } // namespace
 
 Page* BaseStationConfigPage_Create() {
-    return Page_Create(kSpec);
+    return Page_Create(kTable);
 }
 
 void BaseStationConfigPage_Refresh(Page* page, const DisplayState&) {

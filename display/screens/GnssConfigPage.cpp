@@ -24,12 +24,12 @@ const PageRow kRows[] = {
     row::Background(),
 };
 
-constexpr PageSpec kSpec = MakePageSpec("GnssConfigPage", kRows);
+constexpr PageTable kTable = MakePageTable("GnssConfigPage", kRows);
 
 } // namespace
 
 Page* GnssConfigPage_Create() {
-    return Page_Create(kSpec);
+    return Page_Create(kTable);
 }
 
 void GnssConfigPage_Refresh(Page* page, const DisplayState&) {

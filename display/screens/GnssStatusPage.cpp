@@ -37,14 +37,14 @@ const PageRow kRows[] = {
     row::Value(0, 210, 320, 20, kElevationMask),
     row::Background(),
 };
-const PageSpec kSpec = MakePageSpec("GnssStatusPage", kRows);
+const PageTable kTable = MakePageTable("GnssStatusPage", kRows);
 
 StatusText texts[kTextCount];
 
 } // namespace
 
 Page* GnssStatusPage_Create() {
-    Page* page = Page_Create(kSpec);
+    Page* page = Page_Create(kTable);
     Page_SetTextQuiet(page, kTitle, "GNSS STATUS");
     return page;
 }

@@ -21,12 +21,12 @@ const PageRow kRows[] = {
     row::Value(0, 160, 320, 20, kOperator),
     row::Background(),
 };
-const PageSpec kSpec = MakePageSpec("GsmStatusPage", kRows);
+const PageTable kTable = MakePageTable("GsmStatusPage", kRows);
 
 } // namespace
 
 Page* GsmStatusPage_Create() {
-    Page* page = Page_Create(kSpec);
+    Page* page = Page_Create(kTable);
     Page_SetTextQuiet(page, kTitle, "GSM STATUS");
     return page;
 }

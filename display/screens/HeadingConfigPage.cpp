@@ -33,12 +33,12 @@ const PageRow kRows[] = {
     row::Background(),
 };
 
-constexpr PageSpec kSpec = MakePageSpec("HeadingConfigPage", kRows, 3, -1);
+constexpr PageTable kTable = MakePageTable("HeadingConfigPage", kRows, 3, -1);
 
 } // namespace
 
 Page* HeadingConfigPage_Create() {
-    return Page_Create(kSpec);
+    return Page_Create(kTable);
 }
 
 void HeadingConfigPage_Refresh(Page* page, const DisplayState&) {

@@ -14,14 +14,14 @@ const PageRow kRows[] = {
     row::Value(0, 160, 320, 20, kAccuracy),
     row::Background(),
 };
-const PageSpec kSpec = MakePageSpec("HeadingStatusPage", kRows);
+const PageTable kTable = MakePageTable("HeadingStatusPage", kRows);
 
 StatusText texts[kTextCount];
 
 } // namespace
 
 Page* HeadingStatusPage_Create() {
-    Page* page = Page_Create(kSpec);
+    Page* page = Page_Create(kTable);
     Page_SetTextQuiet(page, kTitle, "HEADING STATUS");
     return page;
 }

@@ -20,14 +20,14 @@ constexpr PageRow kRows[] = {
     row::Text(0, 210, 320, 20, kLine7, 27, 0),
     row::Background(),
 };
-constexpr PageSpec kSpec = MakePageSpec("InfoPage", kRows);
+constexpr PageTable kTable = MakePageTable("InfoPage", kRows);
 
 static_assert(kLine7 + 1 == kInfoScreenLineCount, "one label per information line");
 
 } // namespace
 
 Page* InfoPage_Create() {
-    return Page_Create(kSpec);
+    return Page_Create(kTable);
 }
 
 void InfoPage_Refresh(Page* page, const DisplayState& state) {

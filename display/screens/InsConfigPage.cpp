@@ -82,12 +82,12 @@ constexpr std::array<PageRow, kRowCount> BuildRows() {
 }
 
 constexpr std::array<PageRow, kRowCount> kRows = BuildRows();
-constexpr PageSpec kSpec{"InsConfigPage", kRows.data(), kRowCount, 1, 0};
+constexpr PageTable kTable{"InsConfigPage", kRows.data(), kRowCount, 1, 0};
 
 } // namespace
 
 Page* InsConfigPage_Create() {
-    return Page_Create(kSpec);
+    return Page_Create(kTable);
 }
 
 void InsConfigPage_Refresh(Page* page, const DisplayState&) {

@@ -17,7 +17,7 @@ const PageRow kRows[] = {
     row::Value(214, 110, 106, 20, kRoll),
     row::Background(),
 };
-const PageSpec kSpec = MakePageSpec("InsStatusPage", kRows, 4, -2);
+const PageTable kTable = MakePageTable("InsStatusPage", kRows, 4, -2);
 
 // Angles keep at most 7 characters: a longer one loses its last digits.
 constexpr size_t kAngleTextSize = 8;
@@ -31,7 +31,7 @@ void SetAngle(Page* page, int slot, const char* format, float degrees) {
 } // namespace
 
 Page* InsStatusPage_Create() {
-    Page* page = Page_Create(kSpec);
+    Page* page = Page_Create(kTable);
     Page_SetTextQuiet(page, kTitle, "INS");
     return page;
 }

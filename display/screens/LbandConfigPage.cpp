@@ -35,12 +35,12 @@ const PageRow kRows[] = {
     row::Background(),
 };
 
-constexpr PageSpec kSpec = MakePageSpec("LbandConfigPage", kRows);
+constexpr PageTable kTable = MakePageTable("LbandConfigPage", kRows);
 
 } // namespace
 
 Page* LbandConfigPage_Create() {
-    return Page_Create(kSpec);
+    return Page_Create(kTable);
 }
 
 void LbandConfigPage_Refresh(Page* page, const DisplayState&) {

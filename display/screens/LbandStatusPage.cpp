@@ -32,14 +32,14 @@ const PageRow kRows[] = {
     row::Value(0, 210, 320, 20, kServiceStatus),
     row::Background(),
 };
-const PageSpec kSpec = MakePageSpec("LbandStatusPage", kRows);
+const PageTable kTable = MakePageTable("LbandStatusPage", kRows);
 
 StatusText texts[kTextCount];
 
 } // namespace
 
 Page* LbandStatusPage_Create() {
-    Page* page = Page_Create(kSpec);
+    Page* page = Page_Create(kTable);
     Page_SetTextQuiet(page, kTitle, "LBAND STATUS");
     return page;
 }

@@ -21,12 +21,12 @@ const PageRow kRows[] = {
     row::Field(0, 210, 320, 20, kFieldFrequency), row::Background(),
 };
 
-constexpr PageSpec kSpec = MakePageSpec("MskConfigPage", kRows);
+constexpr PageTable kTable = MakePageTable("MskConfigPage", kRows);
 
 } // namespace
 
 Page* MskConfigPage_Create() {
-    return Page_Create(kSpec);
+    return Page_Create(kTable);
 }
 
 void MskConfigPage_Refresh(Page* page, const DisplayState&) {

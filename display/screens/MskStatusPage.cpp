@@ -16,14 +16,14 @@ const PageRow kRows[] = {
     row::Value(0, 210, 320, 20, kFrequency),
     row::Background(),
 };
-const PageSpec kSpec = MakePageSpec("MskStatusPage", kRows);
+const PageTable kTable = MakePageTable("MskStatusPage", kRows);
 
 StatusText texts[kTextCount];
 
 } // namespace
 
 Page* MskStatusPage_Create() {
-    Page* page = Page_Create(kSpec);
+    Page* page = Page_Create(kTable);
     Page_SetTextQuiet(page, kTitle, "MSK STATUS");
     return page;
 }

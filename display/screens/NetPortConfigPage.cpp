@@ -79,12 +79,12 @@ constexpr PageRow kRows[] = {
     row::Background(),
 };
 static_assert(kRows[kCaptionRow].slot == kPortField, "the port caption row");
-constexpr PageSpec kSpec = MakePageSpec("NetPortConfigPage", kRows);
+constexpr PageTable kTable = MakePageTable("NetPortConfigPage", kRows);
 
 } // namespace
 
 Page* NetPortConfigPage_Create() {
-    Page* page = Page_Create(kSpec);
+    Page* page = Page_Create(kTable);
     PortPage_CaptionIsFieldZero(page, kCaptionRow);
     return page;
 }

@@ -54,7 +54,7 @@ const PageRow kRows[] = {
     PortValue(2, kMode),
     row::Background(),
 };
-const PageSpec kSpec = MakePageSpec("NetPortStatusPage", kRows, 0, -1);
+const PageTable kTable = MakePageTable("NetPortStatusPage", kRows, 0, -1);
 
 // Row index of a port's first value: title, then per port a caption bar and
 // its values.
@@ -66,7 +66,7 @@ static_assert(RowOf(2, kMode) == 15, "row index follows the table");
 } // namespace
 
 Page* NetPortStatusPage_Create() {
-    Page* page = Page_Create(kSpec);
+    Page* page = Page_Create(kTable);
     Page_SetTextQuiet(page, kTitle, "NET PORT STATUS");
     return page;
 }

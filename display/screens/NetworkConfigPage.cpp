@@ -47,7 +47,7 @@ constexpr PageRow kRows[] = {
     row::Background(),
 };
 #undef ADDRESS_ROW
-constexpr PageSpec kSpec = MakePageSpec("NetworkConfigPage", kRows, 1, 0);
+constexpr PageTable kTable = MakePageTable("NetworkConfigPage", kRows, 1, 0);
 
 // No port text: a port appears only when the default text carries one.
 void LoadDefaults(NetworkEditor* editor, const DisplayState& state) {
@@ -59,7 +59,7 @@ void LoadDefaults(NetworkEditor* editor, const DisplayState& state) {
 } // namespace
 
 Page* NetworkConfigPage_Create() {
-    return Page_Create(kSpec);
+    return Page_Create(kTable);
 }
 
 void NetworkConfigPage_Refresh(Page* page, const DisplayState& state) {

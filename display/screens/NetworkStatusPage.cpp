@@ -14,12 +14,12 @@ const PageRow kRows[] = {
     row::Value(0, 160, 320, 20, kNetmask), row::Caption(0, 185, 320, 20, "Gateway"),
     row::Value(0, 210, 320, 20, kGateway), row::Background(),
 };
-const PageSpec kSpec = MakePageSpec("NetworkStatusPage", kRows, 0, -1);
+const PageTable kTable = MakePageTable("NetworkStatusPage", kRows, 0, -1);
 
 } // namespace
 
 Page* NetworkStatusPage_Create() {
-    Page* page = Page_Create(kSpec);
+    Page* page = Page_Create(kTable);
     Page_SetTextQuiet(page, kTitle, "NETWORK STATUS");
     return page;
 }

@@ -197,10 +197,10 @@ const WidgetSlots Page_DefaultSlots = {
     Widget_DefaultRender,     Widget_DefaultIdle,  Widget_DefaultDisable, Widget_DefaultEnd,
 };
 
-Page* Page_Create(const PageSpec& spec, const WidgetSlots* rootSlots) {
+Page* Page_Create(const PageTable& table, const WidgetSlots* rootSlots) {
     Page* page = static_cast<Page*>(std::calloc(1, sizeof(Page)));
     if (!page) std::abort();
-    page->spec = &spec;
+    page->table = &table;
     Widget_Init(&page->root);
     page->root.kind = KIND_PAGE;
     page->root.slots = rootSlots ? rootSlots : &Page_DefaultSlots;
@@ -210,21 +210,21 @@ Page* Page_Create(const PageSpec& spec, const WidgetSlots* rootSlots) {
     FixedLayout_Init(&page->layout);
     page->layout.base.owner = page;
     page->layout.base.flags |= WIDGET_ACTIVE;
-    page->layout.base.localX = spec.layoutX;
-    page->layout.base.localY = spec.layoutY;
+    page->layout.base.localX = table.layoutX;
+    page->layout.base.localY = table.layoutY;
     page->layout.base.localWidth = 320;
     page->layout.base.localHeight = 240;
     Widget_AttachFirst(&page->layout.base, &page->root);
 
     // Named slots first, then one hidden slot per fixed text.
     int named = 0;
-    for (int i = 0; i < spec.rowCount; ++i) {
-        const PageRow& r = spec.rows[i];
+    for (int i = 0; i < table.rowCount; ++i) {
+        const PageRow& r = table.rows[i];
         if (HasText(r) && r.slot != kNoSlot && r.slot + 1 > named) named = r.slot + 1;
     }
     int slots = named;
-    for (int i = 0; i < spec.rowCount; ++i) {
-        const PageRow& r = spec.rows[i];
+    for (int i = 0; i < table.rowCount; ++i) {
+        const PageRow& r = table.rows[i];
         if (HasText(r) && r.slot == kNoSlot) ++slots;
     }
     if (slots > kPageMaxTextSlots) std::abort();
@@ -232,15 +232,15 @@ Page* Page_Create(const PageSpec& spec, const WidgetSlots* rootSlots) {
     page->textSlots = static_cast<const char**>(std::calloc(size_t(slots) + 1, sizeof(const char*)));
     page->themeSlots = static_cast<const Theme**>(std::calloc(size_t(slots) + 1, sizeof(const Theme*)));
     page->slotLabels = static_cast<Label**>(std::calloc(size_t(slots) + 1, sizeof(Label*)));
-    page->parts = static_cast<PagePart*>(std::calloc(size_t(spec.rowCount), sizeof(PagePart)));
+    page->parts = static_cast<PagePart*>(std::calloc(size_t(table.rowCount), sizeof(PagePart)));
     if (!page->textSlots || !page->themeSlots || !page->slotLabels || !page->parts) std::abort();
-    page->partCount = spec.rowCount;
+    page->partCount = table.rowCount;
     for (int s = 0; s < slots; ++s)
         page->textSlots[s] = "";
 
     int nextHidden = named;
-    for (int i = 0; i < spec.rowCount; ++i) {
-        const PageRow& r = spec.rows[i];
+    for (int i = 0; i < table.rowCount; ++i) {
+        const PageRow& r = table.rows[i];
         PagePart* part = &page->parts[i];
         part->row = &r;
         part->textSlot = -1;

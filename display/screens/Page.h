@@ -1,7 +1,7 @@
 #pragma once
 
 // The page record every one of the thirty pages uses: a full-screen root, a
-// FixedLayout at the page's offset, one widget per row of its PageSpec, and
+// FixedLayout at the page's offset, one widget per row of its PageTable, and
 // the page properties the widgets' callbacks read (text slots, theme slots,
 // icon cells).  Everything is allocated once when the page is built.
 
@@ -36,7 +36,7 @@ struct PagePart {
 struct Page {
     Widget root;  // first: a Widget* of a page is the page
     FixedLayout layout;
-    const PageSpec* spec;
+    const PageTable* table;
     PagePart* parts;  // one per row, in row order
     int partCount;
     const char** textSlots;
@@ -51,7 +51,7 @@ struct Page {
 // start as the empty text, icon cells as no bitmap.  `rootSlots` replaces the
 // root's slot table (nullptr: the page default, which lays out its layout
 // like a FixedLayout).
-Page* Page_Create(const PageSpec& spec, const WidgetSlots* rootSlots = nullptr);
+Page* Page_Create(const PageTable& table, const WidgetSlots* rootSlots = nullptr);
 
 // Ends a page and frees everything Page_Create (and the page's own start)
 // allocated.  The program keeps its pages for good; tests build many.

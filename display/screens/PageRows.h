@@ -42,7 +42,7 @@ struct PageRow {
 };
 
 // The rows of one page and where its layout sits.
-struct PageSpec {
+struct PageTable {
     const char* name;
     const PageRow* rows;
     int rowCount;
@@ -96,7 +96,7 @@ constexpr PageRow Background(uint8_t options = 0) {
 }  // namespace row
 
 template <int N>
-constexpr PageSpec MakePageSpec(const char* name, const PageRow (&rows)[N], int16_t layoutX = 0,
+constexpr PageTable MakePageTable(const char* name, const PageRow (&rows)[N], int16_t layoutX = 0,
                                 int16_t layoutY = 0) {
-    return PageSpec{name, rows, N, layoutX, layoutY};
+    return PageTable{name, rows, N, layoutX, layoutY};
 }

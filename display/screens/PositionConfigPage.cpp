@@ -58,7 +58,7 @@ const PageRow kRows[] = {
     row::Background(),
 };
 
-constexpr PageSpec kSpec = MakePageSpec("PositionConfigPage", kRows);
+constexpr PageTable kTable = MakePageTable("PositionConfigPage", kRows);
 
 // An index the editor let slip outside its list shows nothing rather than
 // handing the label a null text.
@@ -70,7 +70,7 @@ const char* ListEntry(const ValueList& list, int index) {
 } // namespace
 
 Page* PositionConfigPage_Create() {
-    return Page_Create(kSpec);
+    return Page_Create(kTable);
 }
 
 void PositionConfigPage_Refresh(Page* page, const DisplayState& state) {

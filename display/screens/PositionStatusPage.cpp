@@ -17,14 +17,14 @@ const PageRow kRows[] = {
     row::Value(0, 210, 320, 20, kSatellites),
     row::Background(),
 };
-const PageSpec kSpec = MakePageSpec("PositionStatusPage", kRows);
+const PageTable kTable = MakePageTable("PositionStatusPage", kRows);
 
 StatusText texts[kTextCount];
 
 } // namespace
 
 Page* PositionStatusPage_Create() {
-    Page* page = Page_Create(kSpec);
+    Page* page = Page_Create(kTable);
     Page_SetTextQuiet(page, kTitle, "POSITION STATUS");
     return page;
 }

@@ -32,22 +32,22 @@ constexpr PageRow kHighRows[] = {
     row::Background(),
 };
 
-constexpr PageSpec kMiddleSpec = MakePageSpec("ScreenSaverPageMiddle", kMiddleRows);
-constexpr PageSpec kLowSpec = MakePageSpec("ScreenSaverPageLow", kLowRows);
-constexpr PageSpec kHighSpec = MakePageSpec("ScreenSaverPageHigh", kHighRows);
+constexpr PageTable kMiddleTable = MakePageTable("ScreenSaverPageMiddle", kMiddleRows);
+constexpr PageTable kLowTable = MakePageTable("ScreenSaverPageLow", kLowRows);
+constexpr PageTable kHighTable = MakePageTable("ScreenSaverPageHigh", kHighRows);
 
 } // namespace
 
 Page* ScreenSaverPageMiddle_Create() {
-    return Page_Create(kMiddleSpec);
+    return Page_Create(kMiddleTable);
 }
 
 Page* ScreenSaverPageLow_Create() {
-    return Page_Create(kLowSpec);
+    return Page_Create(kLowTable);
 }
 
 Page* ScreenSaverPageHigh_Create() {
-    return Page_Create(kHighSpec);
+    return Page_Create(kHighTable);
 }
 
 void ScreenSaver_Refresh(Page* middle, Page* low, Page* high, const DisplayState& state) {

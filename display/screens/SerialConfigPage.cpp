@@ -60,12 +60,12 @@ constexpr PageRow kRows[] = {
     row::Background(),
 };
 static_assert(kRows[kCaptionRow].slot == kPortField, "the port caption row");
-constexpr PageSpec kSpec = MakePageSpec("SerialConfigPage", kRows);
+constexpr PageTable kTable = MakePageTable("SerialConfigPage", kRows);
 
 } // namespace
 
 Page* SerialConfigPage_Create() {
-    Page* page = Page_Create(kSpec);
+    Page* page = Page_Create(kTable);
     PortPage_CaptionIsFieldZero(page, kCaptionRow);
     return page;
 }

@@ -68,7 +68,7 @@ const PageRow kRows[] = {
     PortValue(2, kMode),
     row::Background(),
 };
-const PageSpec kSpec = MakePageSpec("SerialStatusPage", kRows);
+const PageTable kTable = MakePageTable("SerialStatusPage", kRows);
 
 // "RS232" shows as "232"; a bare "RS" or any other text as it is.
 const char* InterfaceText(const char* text) {
@@ -78,7 +78,7 @@ const char* InterfaceText(const char* text) {
 } // namespace
 
 Page* SerialStatusPage_Create() {
-    Page* page = Page_Create(kSpec);
+    Page* page = Page_Create(kTable);
     Page_SetTextQuiet(page, kTitle, "SERIAL STATUS");
     return page;
 }

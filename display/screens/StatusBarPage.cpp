@@ -24,7 +24,7 @@ constexpr PageRow kRows[] = {
     row::Separator(0, 32, 320, 3, kRowInactive),
     row::Background(kRowInactive), // never activated
 };
-constexpr PageSpec kSpec = MakePageSpec("StatusBarPage", kRows);
+constexpr PageTable kTable = MakePageTable("StatusBarPage", kRows);
 
 // The bar's own state beside the page record.
 struct StatusBar {
@@ -106,7 +106,7 @@ void SetBarShown(Page* page, bool shown) {
 } // namespace
 
 Page* StatusBarPage_Create() {
-    Page* page = Page_Create(kSpec, &kSlots);
+    Page* page = Page_Create(kTable, &kSlots);
     StatusBar* bar = static_cast<StatusBar*>(std::calloc(1, sizeof(StatusBar)));
     if (!bar) std::abort();
     Timer_Init(&bar->timer);

@@ -35,7 +35,7 @@ constexpr PageRow kRows[] = {
     row::Field(0, 210, 160, 20, kBrightnessField),   row::Caption(160, 185, 160, 20, "RTK MODE"),
     row::Field(160, 210, 160, 20, kRtkModeField),    row::Background(),
 };
-constexpr PageSpec kSpec = MakePageSpec("SystemConfigPage", kRows);
+constexpr PageTable kTable = MakePageTable("SystemConfigPage", kRows);
 
 const char* OnOff(int flag) {
     return flag ? "ON " : "OFF";
@@ -47,7 +47,7 @@ const char* YesNo(int flag) {
 } // namespace
 
 Page* SystemConfigPage_Create() {
-    return Page_Create(kSpec);
+    return Page_Create(kTable);
 }
 
 void SystemConfigPage_Refresh(Page* page, const DisplayState&) {

@@ -16,12 +16,12 @@ const PageRow kRows[] = {
     row::Value(160, 163, 160, 20, kFirmware, 26), row::Caption(0, 185, 320, 20, "PAC Code"),
     row::Value(0, 210, 320, 20, kPacCode),        row::Background(),
 };
-const PageSpec kSpec = MakePageSpec("SystemInfoPage", kRows);
+const PageTable kTable = MakePageTable("SystemInfoPage", kRows);
 
 } // namespace
 
 Page* SystemInfoPage_Create() {
-    Page* page = Page_Create(kSpec);
+    Page* page = Page_Create(kTable);
     Page_SetTextQuiet(page, kTitle, "SYSTEM INFO");
     return page;
 }

@@ -18,7 +18,7 @@ const PageRow kRows[] = {
     row::Value(160, 160, 160, 20, kUsedSpace), row::Caption(0, 185, 320, 20, "Brightness"),
     row::Value(0, 210, 320, 20, kBrightness),  row::Background(),
 };
-const PageSpec kSpec = MakePageSpec("SystemStatusPage", kRows);
+const PageTable kTable = MakePageTable("SystemStatusPage", kRows);
 
 const char* AntennaText(const char* status, const char* antenna) {
     return std::strstr(status, antenna) ? "ON " : "OFF";
@@ -33,7 +33,7 @@ int BrightnessPercent(int duty) {
 } // namespace
 
 Page* SystemStatusPage_Create() {
-    Page* page = Page_Create(kSpec);
+    Page* page = Page_Create(kTable);
     Page_SetTextQuiet(page, kTitle, "SYSTEM STATUS");
     return page;
 }

@@ -29,12 +29,12 @@ constexpr PageRow kRows[] = {
     row::Field(160, 210, 12, 20, 6),           row::Field(172, 210, 12, 20, 7),
     row::Static(184, 210, 48, 20, "MHz"),      row::Background(),
 };
-constexpr PageSpec kSpec = MakePageSpec("UhfConfigPage", kRows, 0, -1);
+constexpr PageTable kTable = MakePageTable("UhfConfigPage", kRows, 0, -1);
 
 } // namespace
 
 Page* UhfConfigPage_Create() {
-    return Page_Create(kSpec);
+    return Page_Create(kTable);
 }
 
 void UhfConfigPage_Refresh(Page* page, const DisplayState& state) {

@@ -35,7 +35,7 @@ const PageRow kRows[] = {
     row::Value(0, 210, 160, 20, kChannel, 27, kRowInactive),
     row::Background(),
 };
-const PageSpec kSpec = MakePageSpec("UhfStatusPage", kRows);
+const PageTable kTable = MakePageTable("UhfStatusPage", kRows);
 
 const char kNoCompatibility[] = "[ No Data ]";
 
@@ -44,7 +44,7 @@ StatusText texts[kTextCount];
 } // namespace
 
 Page* UhfStatusPage_Create() {
-    Page* page = Page_Create(kSpec);
+    Page* page = Page_Create(kTable);
     Page_SetTextQuiet(page, kTitle, "UHF STATUS");
     return page;
 }

@@ -67,7 +67,7 @@ void AppendField(std::vector<uint8_t>& body, const FieldDescriptor& f, int k, ui
     case QF_STRING4: AppendString(body, k % 2 ? "wxyz" : "ab", 4); break;
     case QF_STRING8: AppendString(body, "abcde", 8); break;
     case QF_STRING12: AppendString(body, "ABCDEFGHIJKL", 12); break;
-    case QF_STRING16: AppendString(body, k % 2 ? "0123456789ABCDEF" : "OEM7", 16); break;
+    case QF_STRING16: AppendString(body, k % 2 ? "0123456789ABCDEF" : "QRX9", 16); break;
     case QF_VARSTRING16: {
         const std::string s = k % 2 ? "0123456789abcdef" : "MODEL" + std::to_string(k % 10);
         AppendString(body, s, static_cast<int>((s.size() + 4) / 4 * 4));

@@ -8,6 +8,7 @@
 #include "GfxContext.h"
 #include "KindIds.h"
 #include "Properties.h"
+#include "TouchSlots.h"
 
 namespace {
 
@@ -17,20 +18,6 @@ CheckOption* Of(void* w) {
 
 const char* DefaultCaption(void*) {
     return "Option";
-}
-
-void ForwardTap(void* w) {
-    Of(w)->onTap(Of(w)->base.owner);
-}
-
-void Start(Widget* w) {
-    Widget_DefaultStart(w);
-    TouchTag_Register(&Of(w)->touch);
-}
-
-void Update(Widget* w) {
-    TouchTag_Update(&Of(w)->touch);
-    Widget_DefaultUpdate(w);
 }
 
 void Render(Widget* w) {
@@ -54,14 +41,14 @@ void Render(Widget* w) {
     Widget_DefaultRender(w);
 }
 
-void End(Widget* w) {
-    TouchTag_Unregister(&Of(w)->touch);
-    Widget_DefaultEnd(w);
-}
-
-const WidgetSlots kSlots = {
-    Widget_DefaultInitialize, Start, Widget_DefaultEnable, Update, Render, Widget_DefaultIdle,
-    Widget_DefaultDisable,    End};
+const WidgetSlots kSlots = {Widget_DefaultInitialize,
+                            TouchSlots<CheckOption>::Start,
+                            Widget_DefaultEnable,
+                            TouchSlots<CheckOption>::Update,
+                            Render,
+                            Widget_DefaultIdle,
+                            Widget_DefaultDisable,
+                            TouchSlots<CheckOption>::End};
 
 } // namespace
 
@@ -77,5 +64,5 @@ void CheckOption_Init(CheckOption* option) {
     option->selected = prop::Zero;
     option->onTap = prop::Nothing;
     TouchTag_Init(&option->touch, option);
-    option->touch.onTap = ForwardTap;
+    option->touch.onTap = TouchSlots<CheckOption>::ForwardTap;
 }

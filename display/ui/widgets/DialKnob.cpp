@@ -10,6 +10,7 @@
 #include "Hal.h"
 #include "KindIds.h"
 #include "Properties.h"
+#include "TouchSlots.h"
 
 namespace {
 
@@ -17,11 +18,6 @@ constexpr uint32_t REG_TRACKER_ADDRESS = 0x309000;
 
 DialKnob* Of(void* w) {
     return static_cast<DialKnob*>(w);
-}
-
-void Start(Widget* w) {
-    Widget_DefaultStart(w);
-    TouchTag_Register(&Of(w)->touch);
 }
 
 void Update(Widget* w) {
@@ -61,14 +57,9 @@ void Render(Widget* w) {
     Widget_DefaultRender(w);
 }
 
-void End(Widget* w) {
-    TouchTag_Unregister(&Of(w)->touch);
-    Widget_DefaultEnd(w);
-}
-
 const WidgetSlots kSlots = {
-    Widget_DefaultInitialize, Start, Widget_DefaultEnable, Update, Render, Widget_DefaultIdle,
-    Widget_DefaultDisable,    End};
+    Widget_DefaultInitialize, TouchSlots<DialKnob>::Start, Widget_DefaultEnable,     Update, Render,
+    Widget_DefaultIdle,       Widget_DefaultDisable,       TouchSlots<DialKnob>::End};
 
 } // namespace
 

@@ -6,20 +6,12 @@
 #include "GfxContext.h"
 #include "KindIds.h"
 #include "Properties.h"
+#include "TouchSlots.h"
 
 namespace {
 
 ImageButton* Of(void* w) {
     return static_cast<ImageButton*>(w);
-}
-
-void ForwardTap(void* w) {
-    Of(w)->onTap(Of(w)->base.owner);
-}
-
-void Start(Widget* w) {
-    Widget_DefaultStart(w);
-    TouchTag_Register(&Of(w)->touch);
 }
 
 void Update(Widget* w) {
@@ -49,9 +41,14 @@ void End(Widget* w) {
     Widget_Detach(&Of(w)->image.base);
 }
 
-const WidgetSlots kSlots = {
-    Widget_DefaultInitialize, Start, Widget_DefaultEnable, Update, Render, Widget_DefaultIdle,
-    Widget_DefaultDisable,    End};
+const WidgetSlots kSlots = {Widget_DefaultInitialize,
+                            TouchSlots<ImageButton>::Start,
+                            Widget_DefaultEnable,
+                            Update,
+                            Render,
+                            Widget_DefaultIdle,
+                            Widget_DefaultDisable,
+                            End};
 
 } // namespace
 
@@ -64,7 +61,7 @@ void ImageButton_Init(ImageButton* button) {
     button->theme = prop::CurrentTheme;
     button->onTap = prop::Nothing;
     TouchTag_Init(&button->touch, button);
-    button->touch.onTap = ForwardTap;
+    button->touch.onTap = TouchSlots<ImageButton>::ForwardTap;
     Image_Init(&button->image);
     button->image.alignment = 1 | 1 << 2; // centred both ways
     button->image.autoSize = 0;

@@ -8,6 +8,7 @@
 #include "GfxContext.h"
 #include "KindIds.h"
 #include "Properties.h"
+#include "TouchSlots.h"
 
 namespace {
 
@@ -17,20 +18,6 @@ LabelButton* Of(void* w) {
 
 const char* DefaultCaption(void*) {
     return "Label Button";
-}
-
-void ForwardTap(void* w) {
-    Of(w)->onTap(Of(w)->base.owner);
-}
-
-void Start(Widget* w) {
-    Widget_DefaultStart(w);
-    TouchTag_Register(&Of(w)->touch);
-}
-
-void Update(Widget* w) {
-    TouchTag_Update(&Of(w)->touch);
-    Widget_DefaultUpdate(w);
 }
 
 void Render(Widget* w) {
@@ -53,14 +40,14 @@ void Render(Widget* w) {
     Widget_DefaultRender(w);
 }
 
-void End(Widget* w) {
-    TouchTag_Unregister(&Of(w)->touch);
-    Widget_DefaultEnd(w);
-}
-
-const WidgetSlots kSlots = {
-    Widget_DefaultInitialize, Start, Widget_DefaultEnable, Update, Render, Widget_DefaultIdle,
-    Widget_DefaultDisable,    End};
+const WidgetSlots kSlots = {Widget_DefaultInitialize,
+                            TouchSlots<LabelButton>::Start,
+                            Widget_DefaultEnable,
+                            TouchSlots<LabelButton>::Update,
+                            Render,
+                            Widget_DefaultIdle,
+                            Widget_DefaultDisable,
+                            TouchSlots<LabelButton>::End};
 
 } // namespace
 
@@ -75,5 +62,5 @@ void LabelButton_Init(LabelButton* button) {
     button->caption = DefaultCaption;
     button->onTap = prop::Nothing;
     TouchTag_Init(&button->touch, button);
-    button->touch.onTap = ForwardTap;
+    button->touch.onTap = TouchSlots<LabelButton>::ForwardTap;
 }

@@ -7,6 +7,7 @@
 #include "GfxContext.h"
 #include "KindIds.h"
 #include "Properties.h"
+#include "TouchSlots.h"
 
 namespace {
 
@@ -24,20 +25,6 @@ void ForwardPress(void* w) {
 void ForwardRelease(void* w) {
     Of(w)->onRelease(Of(w)->base.owner);
 }
-void ForwardTap(void* w) {
-    Of(w)->onTap(Of(w)->base.owner);
-}
-
-void Start(Widget* w) {
-    Widget_DefaultStart(w);
-    TouchTag_Register(&Of(w)->touch);
-}
-
-void Update(Widget* w) {
-    TouchTag_Update(&Of(w)->touch);
-    Widget_DefaultUpdate(w);
-}
-
 void Render(Widget* w) {
     PushButton* button = Of(w);
     void* owner = w->owner;
@@ -54,14 +41,14 @@ void Render(Widget* w) {
     Widget_DefaultRender(w);
 }
 
-void End(Widget* w) {
-    TouchTag_Unregister(&Of(w)->touch);
-    Widget_DefaultEnd(w);
-}
-
-const WidgetSlots kSlots = {
-    Widget_DefaultInitialize, Start, Widget_DefaultEnable, Update, Render, Widget_DefaultIdle,
-    Widget_DefaultDisable,    End};
+const WidgetSlots kSlots = {Widget_DefaultInitialize,
+                            TouchSlots<PushButton>::Start,
+                            Widget_DefaultEnable,
+                            TouchSlots<PushButton>::Update,
+                            Render,
+                            Widget_DefaultIdle,
+                            Widget_DefaultDisable,
+                            TouchSlots<PushButton>::End};
 
 } // namespace
 
@@ -81,5 +68,5 @@ void PushButton_Init(PushButton* button) {
     TouchTag_Init(&button->touch, button);
     button->touch.onPress = ForwardPress;
     button->touch.onRelease = ForwardRelease;
-    button->touch.onTap = ForwardTap;
+    button->touch.onTap = TouchSlots<PushButton>::ForwardTap;
 }

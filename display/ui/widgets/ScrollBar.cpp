@@ -6,6 +6,7 @@
 #include "GfxContext.h"
 #include "KindIds.h"
 #include "Properties.h"
+#include "TouchSlots.h"
 
 namespace {
 
@@ -31,16 +32,6 @@ void ForwardRelease(void* w) {
     Of(w)->onRelease(Of(w)->base.owner);
 }
 
-void Start(Widget* w) {
-    Widget_DefaultStart(w);
-    TouchTag_Register(&Of(w)->touch);
-}
-
-void Update(Widget* w) {
-    TouchTag_Update(&Of(w)->touch);
-    Widget_DefaultUpdate(w);
-}
-
 void Render(Widget* w) {
     ScrollBar* bar = Of(w);
     void* owner = w->owner;
@@ -56,14 +47,14 @@ void Render(Widget* w) {
     Widget_DefaultRender(w);
 }
 
-void End(Widget* w) {
-    TouchTag_Unregister(&Of(w)->touch);
-    Widget_DefaultEnd(w);
-}
-
-const WidgetSlots kSlots = {
-    Widget_DefaultInitialize, Start, Widget_DefaultEnable, Update, Render, Widget_DefaultIdle,
-    Widget_DefaultDisable,    End};
+const WidgetSlots kSlots = {Widget_DefaultInitialize,
+                            TouchSlots<ScrollBar>::Start,
+                            Widget_DefaultEnable,
+                            TouchSlots<ScrollBar>::Update,
+                            Render,
+                            Widget_DefaultIdle,
+                            Widget_DefaultDisable,
+                            TouchSlots<ScrollBar>::End};
 
 } // namespace
 
