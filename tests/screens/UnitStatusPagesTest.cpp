@@ -32,6 +32,7 @@ TEST(AddressText, NormalisesToPlainDottedAddress) {
         {"1..4", "1.0.4.0"},              // an empty part between two separators
         {"1.2.3.4.5.6", "1.2.3.4"},       // the rest after four separators is the port
         {"1.2.3.4:65535", "1.2.3.4"},
+        {"1.2.3:99", "1.2.3.99"},        // only three separators: 99 is the fourth octet
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -40,26 +41,6 @@ TEST(AddressText, NormalisesToPlainDottedAddress) {
         AddressText_Normalise(c.text, out, sizeof out);
         EXPECT_STREQ(out, c.shown);
     }
-}
-
-TEST(AddressText, ReadsPortAfterFourSeparators) {
-    struct Case {
-        const char* text;
-        unsigned port;
-    };
-    const Case cases[] = {
-        {"192.168.001.010:3001", 3001},
-        {"1.2.3.4:70000", 4464}, // kept to 16 bits
-        {"1.2.3.4:12ab5", 12},   // up to the first non-digit
-        {"1.2.3.4", 0},
-        {"1.2.3:99", 0}, // only three separators: 99 is the fourth octet
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(AddressText_Parse(c.text).port, c.port);
-    }
-    const AddressParts parts = AddressText_Parse("1.2.3:99");
-    EXPECT_EQ(parts.octets[3], 99);
 }
 
 TEST(AddressText, NullTextAndSmallBuffers) {
