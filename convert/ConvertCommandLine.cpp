@@ -29,9 +29,9 @@ const char* const kUsageOptions[] = {
 
 // The switches that take a number, with the status of a missing value.
 struct ValueSwitch {
-  const char* name;
-  int64_t ConvertSettings::*target;
-  int missingStatus;
+    const char* name;
+    int64_t ConvertSettings::*target;
+    int missingStatus;
 };
 
 const ValueSwitch kValueSwitches[] = {
@@ -41,104 +41,107 @@ const ValueSwitch kValueSwitches[] = {
 };
 
 int fail(FILE* err, int status) {
-  ConvertCommandLine_PrintUsage(err);
-  return status;
+    ConvertCommandLine_PrintUsage(err);
+    return status;
 }
 
 // A whole decimal number (sign allowed) that fits 64 bits.
 bool parseNumber(const char* text, int64_t* value) {
-  errno = 0;
-  char* end = nullptr;
-  const long long v = std::strtoll(text, &end, 10);
-  if (end == text || *end != 0 || errno == ERANGE) return false;
-  *value = v;
-  return true;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (end == text || *end != 0 || errno == ERANGE) return false;
+    *value = v;
+    return true;
 }
 
 // Switches without a value; false when the text is none of them.
 bool applyFlag(const char* arg, ConvertSettings* s, FILE* out) {
-  if (std::strcmp(arg, "-a") == 0) {
-    s->toAscii = true;
-    s->toBinary = false;
-  } else if (std::strcmp(arg, "-b") == 0) {
-    s->toBinary = true;
-    s->toAscii = false;
-  } else if (std::strcmp(arg, "-d") == 0) {
-    s->dateMode = true;
-    s->toAscii = false;
-    s->toBinary = false;
-  } else if (std::strcmp(arg, "-f") == 0) {
-    s->forever = true;
-    s->readStdin = true;
-  } else if (std::strcmp(arg, "-g") == 0) {
-    s->errorLines = true;
-  } else if (std::strcmp(arg, "-s") == 0) {
-    s->readStdin = true;
-  } else if (std::strcmp(arg, "-t") == 0) {
-    s->selfTest = true;
-  } else if (std::strcmp(arg, "-x") == 0) {
-    s->noiseLevel += 1;
-  } else if (std::strcmp(arg, "-z") == 0) {
-    s->echoLevel += 1;
-    if (s->echoLevel > 1) std::fprintf(out, "echo to stderr\n");
-  } else {
-    return false;
-  }
-  return true;
+    if (std::strcmp(arg, "-a") == 0) {
+        s->toAscii = true;
+        s->toBinary = false;
+    } else if (std::strcmp(arg, "-b") == 0) {
+        s->toBinary = true;
+        s->toAscii = false;
+    } else if (std::strcmp(arg, "-d") == 0) {
+        s->dateMode = true;
+        s->toAscii = false;
+        s->toBinary = false;
+    } else if (std::strcmp(arg, "-f") == 0) {
+        s->forever = true;
+        s->readStdin = true;
+    } else if (std::strcmp(arg, "-g") == 0) {
+        s->errorLines = true;
+    } else if (std::strcmp(arg, "-s") == 0) {
+        s->readStdin = true;
+    } else if (std::strcmp(arg, "-t") == 0) {
+        s->selfTest = true;
+    } else if (std::strcmp(arg, "-x") == 0) {
+        s->noiseLevel += 1;
+    } else if (std::strcmp(arg, "-z") == 0) {
+        s->echoLevel += 1;
+        if (s->echoLevel > 1) std::fprintf(out, "echo to stderr\n");
+    } else {
+        return false;
+    }
+    return true;
 }
 
-}  // namespace
+} // namespace
 
 void ConvertCommandLine_PrintUsage(FILE* err) {
-  char version[32] = "?";
-  get_version_string(version, sizeof version);
-  std::fprintf(err,
-               "Usage: QuillonConvert [-a|-b|-d|-l|-t] [-s|-f] [-x] [-seek OFFSET] [-limit COUNT]\n"
-               "                      [-readto LAST] [SOURCE_FILE [DESTINATION_FILE]]\n");
-  std::fprintf(err, "  converts Quillon Binary files to ASCII, or vice versa (v%s)%s\n", version, " TAVEN");
-  for (const char* line : kUsageOptions) std::fputs(line, err);
+    char version[32] = "?";
+    get_version_string(version, sizeof version);
+    std::fprintf(
+        err, "Usage: QuillonConvert [-a|-b|-d|-l|-t] [-s|-f] [-x] [-seek OFFSET] [-limit COUNT]\n"
+             "                      [-readto LAST] [SOURCE_FILE [DESTINATION_FILE]]\n");
+    std::fprintf(err, "  converts Quillon Binary files to ASCII, or vice versa (v%s)%s\n", version,
+                 " TAVEN");
+    for (const char* line : kUsageOptions)
+        std::fputs(line, err);
 }
 
-int ConvertCommandLine_Parse(int argc, const char* const* argv, ConvertSettings* s, FILE* out, FILE* err) {
-  int plainArguments = 0;
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (std::strcmp(arg, "-l") == 0) {
-      s->listMessages = true;
-      return CONVERT_OK;
-    }
-    if (applyFlag(arg, s, out)) continue;
+int ConvertCommandLine_Parse(int argc, const char* const* argv, ConvertSettings* s, FILE* out,
+                             FILE* err) {
+    int plainArguments = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "-l") == 0) {
+            s->listMessages = true;
+            return CONVERT_OK;
+        }
+        if (applyFlag(arg, s, out)) continue;
 
-    const ValueSwitch* valueSwitch = nullptr;
-    for (const ValueSwitch& v : kValueSwitches) {
-      if (std::strcmp(arg, v.name) == 0) valueSwitch = &v;
-    }
-    if (valueSwitch != nullptr) {
-      if (i + 1 >= argc) {
-        std::fprintf(err, "Argument missing: '%s'\n", valueSwitch->name);
-        return fail(err, valueSwitch->missingStatus);
-      }
-      ++i;
-      if (!parseNumber(argv[i], &(s->*(valueSwitch->target)))) {
-        std::fprintf(err, "Invalid number for '%s': '%s'\n", valueSwitch->name, argv[i]);
-        return fail(err, valueSwitch->missingStatus);
-      }
-      continue;
-    }
+        const ValueSwitch* valueSwitch = nullptr;
+        for (const ValueSwitch& v : kValueSwitches) {
+            if (std::strcmp(arg, v.name) == 0) valueSwitch = &v;
+        }
+        if (valueSwitch != nullptr) {
+            if (i + 1 >= argc) {
+                std::fprintf(err, "Argument missing: '%s'\n", valueSwitch->name);
+                return fail(err, valueSwitch->missingStatus);
+            }
+            ++i;
+            if (!parseNumber(argv[i], &(s->*(valueSwitch->target)))) {
+                std::fprintf(err, "Invalid number for '%s': '%s'\n", valueSwitch->name, argv[i]);
+                return fail(err, valueSwitch->missingStatus);
+            }
+            continue;
+        }
 
-    if (arg[0] == '-' && arg[1] != 0) {
-      std::fprintf(err, "Unknown switch: '%s'\n", arg);
-      return fail(err, CONVERT_UNKNOWN_SWITCH);
+        if (arg[0] == '-' && arg[1] != 0) {
+            std::fprintf(err, "Unknown switch: '%s'\n", arg);
+            return fail(err, CONVERT_UNKNOWN_SWITCH);
+        }
+        if (plainArguments == 0) {
+            s->sourceName = arg;
+        } else if (plainArguments == 1) {
+            s->destinationName = arg;
+        } else {
+            std::fprintf(err, "Excess argument: '%s'\n", arg);
+            return fail(err, CONVERT_EXCESS_ARGUMENT);
+        }
+        ++plainArguments;
     }
-    if (plainArguments == 0) {
-      s->sourceName = arg;
-    } else if (plainArguments == 1) {
-      s->destinationName = arg;
-    } else {
-      std::fprintf(err, "Excess argument: '%s'\n", arg);
-      return fail(err, CONVERT_EXCESS_ARGUMENT);
-    }
-    ++plainArguments;
-  }
-  return CONVERT_OK;
+    return CONVERT_OK;
 }

@@ -3,7 +3,7 @@
 // away, in place in the framer's buffer, so nothing is allocated or copied
 // per frame beyond the conversion into the second buffer.
 
-#define _FILE_OFFSET_BITS 64  // files beyond 2 GiB on the 32-bit board
+#define _FILE_OFFSET_BITS 64 // files beyond 2 GiB on the 32-bit board
 
 #include "ConvertRun.h"
 
@@ -37,292 +37,300 @@ NmeaParseState nmea;
 #define CHECKSUM_COUNTS_LINE "  Byte count = %llu, Frame count = %lu, Message count = %lu\n"
 
 void recordTime(ConvertCounters* c, unsigned week, uint32_t milliseconds) {
-  if (c->firstWeek == 0) {
-    c->firstWeek = week;
-    c->firstMilliseconds = milliseconds;
-  }
-  c->lastWeek = week;
-  c->lastMilliseconds = milliseconds;
+    if (c->firstWeek == 0) {
+        c->firstWeek = week;
+        c->firstMilliseconds = milliseconds;
+    }
+    c->lastWeek = week;
+    c->lastMilliseconds = milliseconds;
 }
 
 void recordFrameTime(ConvertCounters* c, const uint8_t* frame) {
-  if (frame[QH_SYNC3] == QUILLON_SYNC_SHORT) {
-    recordTime(c, bytesToUshort(frame + QSH_WEEK), bytesToUlong(frame + QSH_MILLISECONDS));
-  } else {
-    recordTime(c, bytesToUshort(frame + QH_WEEK), bytesToUlong(frame + QH_MILLISECONDS));
-  }
+    if (frame[QH_SYNC3] == QUILLON_SYNC_SHORT) {
+        recordTime(c, bytesToUshort(frame + QSH_WEEK), bytesToUlong(frame + QSH_MILLISECONDS));
+    } else {
+        recordTime(c, bytesToUshort(frame + QH_WEEK), bytesToUlong(frame + QH_MILLISECONDS));
+    }
 }
 
 // The sentence up to its checksum digits, then CR LF: the framer keeps only
 // the one character that ended it, and a lone CR (or whatever ended it) would
 // leave the output without proper NMEA line ends.
 void writeSentence(const NmeaParseState& sentence, FILE* out) {
-  std::fwrite(sentence.buffer, 1, static_cast<size_t>(sentence.length - 1), out);
-  std::fwrite("\r\n", 1, 2, out);
+    std::fwrite(sentence.buffer, 1, static_cast<size_t>(sentence.length - 1), out);
+    std::fwrite("\r\n", 1, 2, out);
 }
 
-bool convertedLengthOk(int length) { return length >= 1 && length <= QUILLON_BUFFER_SIZE; }
+bool convertedLengthOk(int length) {
+    return length >= 1 && length <= QUILLON_BUFFER_SIZE;
+}
 
 class Converter {
- public:
-  Converter(const ConvertSettings& settings, const ConvertStreams& streams, ConvertCounters* counters)
-      : s_(settings), io_(streams), c_(*counters) {}
+  public:
+    Converter(const ConvertSettings& settings, const ConvertStreams& streams,
+              ConvertCounters* counters)
+        : s_(settings), io_(streams), c_(*counters) {}
 
-  void asciiLine(const char* line, int length) {
-    ++c_.frames;
-    if (!QuillonChecksumFramedLineOk(line, length)) {
-      std::fprintf(io_.diagnostics, "Checksum failure converting ASCII message '%s'\n" CHECKSUM_COUNTS_LINE, line,
-                   c_.bytesFramed, c_.frames, c_.messages);
-      failedChecksum(reinterpret_cast<const uint8_t*>(line), length);
-      return;
+    void asciiLine(const char* line, int length) {
+        ++c_.frames;
+        if (!QuillonChecksumFramedLineOk(line, length)) {
+            std::fprintf(io_.diagnostics,
+                         "Checksum failure converting ASCII message '%s'\n" CHECKSUM_COUNTS_LINE,
+                         line, c_.bytesFramed, c_.frames, c_.messages);
+            failedChecksum(reinterpret_cast<const uint8_t*>(line), length);
+            return;
+        }
+        ++c_.messages;
+        if (s_.toAscii) {
+            std::fwrite(line, 1, static_cast<size_t>(length), io_.output);
+            std::fwrite("\r\n", 1, 2, io_.output);
+            return;
+        }
+        if (!s_.dateMode && !s_.toBinary) return;
+        uint32_t errors = 0;
+        const int converted = QuillonAsciiToBinary(line, buffer2, QUILLON_BUFFER_SIZE, &errors);
+        c_.errors += errors;
+        if (!convertedLengthOk(converted)) {
+            std::fprintf(io_.diagnostics, "Could not convert message '%s'\n", line);
+            ++c_.unknownMessages;
+        } else if (s_.dateMode) {
+            recordFrameTime(&c_, buffer2);
+        } else {
+            std::fwrite(buffer2, 1, static_cast<size_t>(converted), io_.output);
+        }
+        if (errors != 0) std::fprintf(io_.diagnostics, "Error converting message '%s'\n", line);
     }
-    ++c_.messages;
-    if (s_.toAscii) {
-      std::fwrite(line, 1, static_cast<size_t>(length), io_.output);
-      std::fwrite("\r\n", 1, 2, io_.output);
-      return;
+
+    void binaryFrame(const uint8_t* frame, int length) {
+        ++c_.frames;
+        const unsigned id = bytesToUshort(frame + QH_MESSAGE_ID);
+        if (__C_QuillonCalcChecksumBin(frame, static_cast<size_t>(length)) != 0) {
+            std::fprintf(io_.diagnostics,
+                         "Checksum failure converting binary message no %u\n" CHECKSUM_COUNTS_LINE,
+                         id, c_.bytesFramed, c_.frames, c_.messages);
+            errorLine();
+            failedChecksum(frame, length);
+            return;
+        }
+        ++c_.messages;
+        if (s_.dateMode) {
+            recordFrameTime(&c_, frame);
+        } else if (s_.toAscii) {
+            uint32_t errors = 0;
+            char* text = reinterpret_cast<char*>(buffer2);
+            const int converted =
+                QuillonBinaryToAscii(frame, length, text, QUILLON_BUFFER_SIZE, &errors);
+            c_.errors += errors;
+            if (!convertedLengthOk(converted)) {
+                std::fprintf(io_.diagnostics, "Could not convert message %u\n", id);
+                ++c_.unknownMessages;
+                errorLine();
+            } else {
+                std::fwrite(text, 1, static_cast<size_t>(converted), io_.output);
+            }
+            if (errors != 0) {
+                std::fprintf(io_.diagnostics, "Errors converting message %u\n", id);
+                errorLine();
+            }
+        } else if (s_.toBinary) {
+            std::fwrite(frame, 1, static_cast<size_t>(length), io_.output);
+        }
     }
-    if (!s_.dateMode && !s_.toBinary) return;
-    uint32_t errors = 0;
-    const int converted = QuillonAsciiToBinary(line, buffer2, QUILLON_BUFFER_SIZE, &errors);
-    c_.errors += errors;
-    if (!convertedLengthOk(converted)) {
-      std::fprintf(io_.diagnostics, "Could not convert message '%s'\n", line);
-      ++c_.unknownMessages;
-    } else if (s_.dateMode) {
-      recordFrameTime(&c_, buffer2);
-    } else {
-      std::fwrite(buffer2, 1, static_cast<size_t>(converted), io_.output);
+
+    // Noise is shown only when converting to ASCII: in the other modes the
+    // output may be binary, or a report that noise would garble.
+    void noise(const uint8_t* bytes, int length) {
+        if (s_.noiseLevel == 0 || !s_.toAscii) return;
+        for (int i = 0; i < length; ++i)
+            noise_print(io_.console, s_.noiseLevel, bytes[i]);
     }
-    if (errors != 0) std::fprintf(io_.diagnostics, "Error converting message '%s'\n", line);
-  }
 
-  void binaryFrame(const uint8_t* frame, int length) {
-    ++c_.frames;
-    const unsigned id = bytesToUshort(frame + QH_MESSAGE_ID);
-    if (__C_QuillonCalcChecksumBin(frame, static_cast<size_t>(length)) != 0) {
-      std::fprintf(io_.diagnostics, "Checksum failure converting binary message no %u\n" CHECKSUM_COUNTS_LINE, id,
-                   c_.bytesFramed, c_.frames, c_.messages);
-      errorLine();
-      failedChecksum(frame, length);
-      return;
+  private:
+    void errorLine() {
+        if (s_.errorLines) std::fputs("ERROR\n", io_.console);
     }
-    ++c_.messages;
-    if (s_.dateMode) {
-      recordFrameTime(&c_, frame);
-    } else if (s_.toAscii) {
-      uint32_t errors = 0;
-      char* text = reinterpret_cast<char*>(buffer2);
-      const int converted = QuillonBinaryToAscii(frame, length, text, QUILLON_BUFFER_SIZE, &errors);
-      c_.errors += errors;
-      if (!convertedLengthOk(converted)) {
-        std::fprintf(io_.diagnostics, "Could not convert message %u\n", id);
-        ++c_.unknownMessages;
-        errorLine();
-      } else {
-        std::fwrite(text, 1, static_cast<size_t>(converted), io_.output);
-      }
-      if (errors != 0) {
-        std::fprintf(io_.diagnostics, "Errors converting message %u\n", id);
-        errorLine();
-      }
-    } else if (s_.toBinary) {
-      std::fwrite(frame, 1, static_cast<size_t>(length), io_.output);
+
+    void failedChecksum(const uint8_t* bytes, int length) {
+        c_.errors += 1;
+        c_.checksumErrors += 1;
+        c_.unknownBytes += static_cast<unsigned long>(length);
+        noise(bytes, length);
     }
-  }
 
-  // Noise is shown only when converting to ASCII: in the other modes the
-  // output may be binary, or a report that noise would garble.
-  void noise(const uint8_t* bytes, int length) {
-    if (s_.noiseLevel == 0 || !s_.toAscii) return;
-    for (int i = 0; i < length; ++i) noise_print(io_.console, s_.noiseLevel, bytes[i]);
-  }
-
- private:
-  void errorLine() {
-    if (s_.errorLines) std::fputs("ERROR\n", io_.console);
-  }
-
-  void failedChecksum(const uint8_t* bytes, int length) {
-    c_.errors += 1;
-    c_.checksumErrors += 1;
-    c_.unknownBytes += static_cast<unsigned long>(length);
-    noise(bytes, length);
-  }
-
-  const ConvertSettings& s_;
-  const ConvertStreams& io_;
-  ConvertCounters& c_;
+    const ConvertSettings& s_;
+    const ConvertStreams& io_;
+    ConvertCounters& c_;
 };
 
 // Forever mode: polls the input until the process is stopped.
 int readForever(const ConvertSettings& s, const ConvertStreams& io) {
-  for (;;) {
-    std::clearerr(io.input);
-    const int ch = std::getc(io.input);
-    if (ch != EOF) {
-      if (s.echoLevel > 1) {
-        std::fputc(ch, io.diagnostics);
-        std::fflush(io.diagnostics);
-      }
-      return ch;
+    for (;;) {
+        std::clearerr(io.input);
+        const int ch = std::getc(io.input);
+        if (ch != EOF) {
+            if (s.echoLevel > 1) {
+                std::fputc(ch, io.diagnostics);
+                std::fflush(io.diagnostics);
+            }
+            return ch;
+        }
+        if (std::ferror(io.input)) {
+            std::fputs("error\n", io.console);
+        } else {
+            // End of input for now: wait a little instead of spinning on the CPU.
+            const struct timespec pause = {0, 10 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
     }
-    if (std::ferror(io.input)) {
-      std::fputs("error\n", io.console);
-    } else {
-      // End of input for now: wait a little instead of spinning on the CPU.
-      const struct timespec pause = {0, 10 * 1000 * 1000};
-      nanosleep(&pause, nullptr);
-    }
-  }
 }
 
-}  // namespace
+} // namespace
 
 ConvertRange ConvertRun_PositionSource(FILE* source, const ConvertSettings& s) {
-  ConvertRange range;
-  range.limit = s.limit;
-  int64_t size = 0;
-  if (fseeko(source, 0, SEEK_END) != 0 || (size = ftello(source)) < 0) {
-    std::perror("ftell");
-    size = 0;
-  }
-  std::rewind(source);
-  int64_t offset = s.seekOffset;
-  if (offset > 0) {
-    if (fseeko(source, static_cast<off_t>(offset), SEEK_SET) != 0) std::perror("fseek");
-  } else if (offset < 0) {
-    // More bytes than the file has: start at its beginning.
-    const int64_t start = size + offset > 0 ? size + offset : 0;
-    if (fseeko(source, static_cast<off_t>(start), SEEK_SET) != 0) std::perror("fseek");
-    offset = ftello(source);
-    if (offset < 0) {
-      std::perror("ftell");
-      offset = 0;
+    ConvertRange range;
+    range.limit = s.limit;
+    int64_t size = 0;
+    if (fseeko(source, 0, SEEK_END) != 0 || (size = ftello(source)) < 0) {
+        std::perror("ftell");
+        size = 0;
     }
-  }
-  if (s.limit == 0 && s.readTo != 0) {
-    const int64_t last = s.readTo < 0 ? s.readTo + size : s.readTo;
-    range.limit = last - offset;
-    range.nothing = range.limit <= 0;
-  }
-  return range;
+    std::rewind(source);
+    int64_t offset = s.seekOffset;
+    if (offset > 0) {
+        if (fseeko(source, static_cast<off_t>(offset), SEEK_SET) != 0) std::perror("fseek");
+    } else if (offset < 0) {
+        // More bytes than the file has: start at its beginning.
+        const int64_t start = size + offset > 0 ? size + offset : 0;
+        if (fseeko(source, static_cast<off_t>(start), SEEK_SET) != 0) std::perror("fseek");
+        offset = ftello(source);
+        if (offset < 0) {
+            std::perror("ftell");
+            offset = 0;
+        }
+    }
+    if (s.limit == 0 && s.readTo != 0) {
+        const int64_t last = s.readTo < 0 ? s.readTo + size : s.readTo;
+        range.limit = last - offset;
+        range.nothing = range.limit <= 0;
+    }
+    return range;
 }
 
 void ConvertRun_Loop(const ConvertSettings& s, const ConvertStreams& io, const ConvertRange& range,
                      ConvertCounters* counters) {
-  ConvertCounters& c = *counters;
-  Converter converter(s, io, counters);
-  QuillonParseState parser = QuillonParseInit(0);
-  NmeaParseInit(&nmea);
-  const bool limited = !s.forever && range.limit > 0;
-  if (range.nothing && !s.forever) return;
-  const bool showNoise = s.noiseLevel != 0 && s.toAscii;
-  const bool forever = s.forever;
-  // A file is taken in blocks, so the byte loop runs over a plain array
-  // rather than through the stream for every byte.  Standard input is read
-  // byte by byte: a block read would hold back a slow pipe or a terminal
-  // until the block is full.
-  const bool byteAtATime = s.readStdin;
-  uint8_t previous = 0;
-  size_t blockPosition = 0;
-  size_t blockLength = 0;
-  // Per-byte counts live in locals and go back to *counters before anything
-  // that reports them.
-  int64_t bytesRead = c.bytesRead;
-  unsigned long long bytesFramed = c.bytesFramed;
+    ConvertCounters& c = *counters;
+    Converter converter(s, io, counters);
+    QuillonParseState parser = QuillonParseInit(0);
+    NmeaParseInit(&nmea);
+    const bool limited = !s.forever && range.limit > 0;
+    if (range.nothing && !s.forever) return;
+    const bool showNoise = s.noiseLevel != 0 && s.toAscii;
+    const bool forever = s.forever;
+    // A file is taken in blocks, so the byte loop runs over a plain array
+    // rather than through the stream for every byte.  Standard input is read
+    // byte by byte: a block read would hold back a slow pipe or a terminal
+    // until the block is full.
+    const bool byteAtATime = s.readStdin;
+    uint8_t previous = 0;
+    size_t blockPosition = 0;
+    size_t blockLength = 0;
+    // Per-byte counts live in locals and go back to *counters before anything
+    // that reports them.
+    int64_t bytesRead = c.bytesRead;
+    unsigned long long bytesFramed = c.bytesFramed;
 
-  for (;;) {
-    uint8_t byte;
-    if (forever) {
-      byte = static_cast<uint8_t>(readForever(s, io));
-    } else if (byteAtATime) {
-      const int ch = getc_unlocked(io.input);
-      if (ch == EOF) break;
-      byte = static_cast<uint8_t>(ch);
-      ++bytesRead;
-      if (limited && bytesRead > range.limit) break;
-    } else {
-      if (blockPosition == blockLength) {
-        blockLength = std::fread(inputBlock, 1, sizeof inputBlock, io.input);
-        blockPosition = 0;
-        if (blockLength == 0) break;
-      }
-      size_t room = blockLength - blockPosition;
-      if (limited && static_cast<int64_t>(room) > range.limit - bytesRead) {
-        room = static_cast<size_t>(range.limit - bytesRead);
-      }
-      const size_t taken = FramerRuns_Take(&parser, parsebuf, QUILLON_BUFFER_SIZE, &nmea,
-                                           inputBlock + blockPosition, room, !showNoise);
-      if (taken != 0) {
-        blockPosition += taken;
-        bytesRead += static_cast<int64_t>(taken);
-        bytesFramed += taken;
-        previous = parser.previous;
-        continue;
-      }
-      byte = inputBlock[blockPosition++];
-      ++bytesRead;
-      if (limited && bytesRead > range.limit) break;
-    }
-    const int state = QuillonParseByte(byte, &parser, parsebuf, QUILLON_BUFFER_SIZE);
-    // While the NMEA framer hunts, only a '$' can change anything.
-    int nmeaState = NMEA_PARSE_HUNTING;
-    if (nmea.state != NMEA_PARSE_HUNTING || byte == '$') nmeaState = NmeaParseByte(byte, &nmea);
-    ++bytesFramed;
+    for (;;) {
+        uint8_t byte;
+        if (forever) {
+            byte = static_cast<uint8_t>(readForever(s, io));
+        } else if (byteAtATime) {
+            const int ch = getc_unlocked(io.input);
+            if (ch == EOF) break;
+            byte = static_cast<uint8_t>(ch);
+            ++bytesRead;
+            if (limited && bytesRead > range.limit) break;
+        } else {
+            if (blockPosition == blockLength) {
+                blockLength = std::fread(inputBlock, 1, sizeof inputBlock, io.input);
+                blockPosition = 0;
+                if (blockLength == 0) break;
+            }
+            size_t room = blockLength - blockPosition;
+            if (limited && static_cast<int64_t>(room) > range.limit - bytesRead) {
+                room = static_cast<size_t>(range.limit - bytesRead);
+            }
+            const size_t taken = FramerRuns_Take(&parser, parsebuf, QUILLON_BUFFER_SIZE, &nmea,
+                                                 inputBlock + blockPosition, room, !showNoise);
+            if (taken != 0) {
+                blockPosition += taken;
+                bytesRead += static_cast<int64_t>(taken);
+                bytesFramed += taken;
+                previous = parser.previous;
+                continue;
+            }
+            byte = inputBlock[blockPosition++];
+            ++bytesRead;
+            if (limited && bytesRead > range.limit) break;
+        }
+        const int state = QuillonParseByte(byte, &parser, parsebuf, QUILLON_BUFFER_SIZE);
+        // While the NMEA framer hunts, only a '$' can change anything.
+        int nmeaState = NMEA_PARSE_HUNTING;
+        if (nmea.state != NMEA_PARSE_HUNTING || byte == '$') nmeaState = NmeaParseByte(byte, &nmea);
+        ++bytesFramed;
 
-    if (state >= QUILLON_PARSE_BINARY_DONE || nmeaState == NMEA_PARSE_DONE) {
-      c.bytesRead = bytesRead;
-      c.bytesFramed = bytesFramed;
-      // A sentence counts only where a "$" line stands on its own; inside a
-      // log frame (a PASSCOM body carrying NMEA, say) it is part of that frame.
-      if (nmeaState == NMEA_PARSE_DONE &&
-          (state == QUILLON_PARSE_DOLLAR || state == QUILLON_PARSE_DOLLAR_DONE)) {
-        writeSentence(nmea, io.output);
-      } else if (state == QUILLON_PARSE_ASCII_DONE) {
-        converter.asciiLine(reinterpret_cast<const char*>(parsebuf), parser.frameLength);
-      } else if (state == QUILLON_PARSE_BINARY_DONE) {
-        converter.binaryFrame(parsebuf, parser.frameLength);
-      }
-    } else if (showNoise && state == QUILLON_PARSE_HUNTING && !(byte == '\n' && previous == '\r')) {
-      // The line feed of a CR LF belongs to the line before, not to the noise.
-      converter.noise(&byte, 1);
+        if (state >= QUILLON_PARSE_BINARY_DONE || nmeaState == NMEA_PARSE_DONE) {
+            c.bytesRead = bytesRead;
+            c.bytesFramed = bytesFramed;
+            // A sentence counts only where a "$" line stands on its own; inside a
+            // log frame (a PASSCOM body carrying NMEA, say) it is part of that frame.
+            if (nmeaState == NMEA_PARSE_DONE &&
+                (state == QUILLON_PARSE_DOLLAR || state == QUILLON_PARSE_DOLLAR_DONE)) {
+                writeSentence(nmea, io.output);
+            } else if (state == QUILLON_PARSE_ASCII_DONE) {
+                converter.asciiLine(reinterpret_cast<const char*>(parsebuf), parser.frameLength);
+            } else if (state == QUILLON_PARSE_BINARY_DONE) {
+                converter.binaryFrame(parsebuf, parser.frameLength);
+            }
+        } else if (showNoise && state == QUILLON_PARSE_HUNTING &&
+                   !(byte == '\n' && previous == '\r')) {
+            // The line feed of a CR LF belongs to the line before, not to the noise.
+            converter.noise(&byte, 1);
+        }
+        previous = byte;
     }
-    previous = byte;
-  }
-  c.bytesRead = bytesRead;
-  c.bytesFramed = bytesFramed;
-  c.discarded = parser.discarded;
+    c.bytesRead = bytesRead;
+    c.bytesFramed = bytesFramed;
+    c.discarded = parser.discarded;
 }
 
 void ConvertRun_PrintDateReport(FILE* out, const ConvertCounters& c) {
-  const double s1 = c.firstMilliseconds / 1000.0;
-  const double s2 = c.lastMilliseconds / 1000.0;
-  const double t1 = s1 + c.firstWeek * static_cast<double>(kSecondsPerGpsWeek);
-  const double t2 = s2 + c.lastWeek * static_cast<double>(kSecondsPerGpsWeek);
-  const double d = t2 - t1;
-  CalendarTime t{};
-  gpstimeToLocaltime(static_cast<int>(c.firstWeek), &t, s1);
-  std::fprintf(out, "From week=%d seconds=%0.3f -> %04d-%02d-%02d %02d:%02d:%02d.%03d\n",
-               static_cast<int>(c.firstWeek), s1, t.year, t.month, t.day, t.hour, t.minute, t.second,
-               t.millisecond);
-  gpstimeToLocaltime(static_cast<int>(c.lastWeek), &t, s2);
-  std::fprintf(out, "To   week=%d seconds=%0.3f -> %04d-%02d-%02d %02d:%02d:%02d.%03d\n",
-               static_cast<int>(c.lastWeek), s2, t.year, t.month, t.day, t.hour, t.minute, t.second,
-               t.millisecond);
-  std::fprintf(out, "Time difference = %0.3f seconds\n", d);
-  std::fprintf(out, "                = %0.3f minutes\n", d / 60);
-  std::fprintf(out, "                = %0.3f hours\n", d / 3600);
-  std::fprintf(out, "                = %0.3f days\n", d / 86400);
+    const double s1 = c.firstMilliseconds / 1000.0;
+    const double s2 = c.lastMilliseconds / 1000.0;
+    const double t1 = s1 + c.firstWeek * static_cast<double>(kSecondsPerGpsWeek);
+    const double t2 = s2 + c.lastWeek * static_cast<double>(kSecondsPerGpsWeek);
+    const double d = t2 - t1;
+    CalendarTime t{};
+    gpstimeToLocaltime(static_cast<int>(c.firstWeek), &t, s1);
+    std::fprintf(out, "From week=%d seconds=%0.3f -> %04d-%02d-%02d %02d:%02d:%02d.%03d\n",
+                 static_cast<int>(c.firstWeek), s1, t.year, t.month, t.day, t.hour, t.minute,
+                 t.second, t.millisecond);
+    gpstimeToLocaltime(static_cast<int>(c.lastWeek), &t, s2);
+    std::fprintf(out, "To   week=%d seconds=%0.3f -> %04d-%02d-%02d %02d:%02d:%02d.%03d\n",
+                 static_cast<int>(c.lastWeek), s2, t.year, t.month, t.day, t.hour, t.minute,
+                 t.second, t.millisecond);
+    std::fprintf(out, "Time difference = %0.3f seconds\n", d);
+    std::fprintf(out, "                = %0.3f minutes\n", d / 60);
+    std::fprintf(out, "                = %0.3f hours\n", d / 3600);
+    std::fprintf(out, "                = %0.3f days\n", d / 86400);
 }
 
 void ConvertRun_PrintStatistics(FILE* err, const ConvertCounters& c) {
-  if (c.errors > 0) {
-    std::fprintf(err, "Errors = %lld\n", c.errors);
-    std::fprintf(err, "Total checksum errors  = %lu\n", c.checksumErrors);
-    std::fprintf(err, "      unknown bytes    = %lu\n", c.unknownBytes);
-    std::fprintf(err, "      unknown messages = %lu\n", c.unknownMessages);
-  }
-  std::fprintf(err, "Total discarded characters = %lld\n", c.discarded);
-  std::fprintf(err, "Total message count = %lu\n", c.messages);
+    if (c.errors > 0) {
+        std::fprintf(err, "Errors = %lld\n", c.errors);
+        std::fprintf(err, "Total checksum errors  = %lu\n", c.checksumErrors);
+        std::fprintf(err, "      unknown bytes    = %lu\n", c.unknownBytes);
+        std::fprintf(err, "      unknown messages = %lu\n", c.unknownMessages);
+    }
+    std::fprintf(err, "Total discarded characters = %lld\n", c.discarded);
+    std::fprintf(err, "Total message count = %lu\n", c.messages);
 }

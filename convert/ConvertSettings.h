@@ -5,31 +5,31 @@
 
 // Exit statuses of the program (the shell sees them modulo 256).
 enum ConvertExitStatus : int {
-  CONVERT_OK = 0,
-  CONVERT_UNKNOWN_SWITCH = -100,
-  CONVERT_SEEK_MISSING = -101,
-  CONVERT_LIMIT_MISSING = -102,
-  CONVERT_READTO_MISSING = -103,
-  CONVERT_EXCESS_ARGUMENT = -200,
-  CONVERT_NEED_INPUT = -300,
-  CONVERT_CANNOT_OPEN = -400,
-  CONVERT_CANNOT_CREATE = -500,
+    CONVERT_OK = 0,
+    CONVERT_UNKNOWN_SWITCH = -100,
+    CONVERT_SEEK_MISSING = -101,
+    CONVERT_LIMIT_MISSING = -102,
+    CONVERT_READTO_MISSING = -103,
+    CONVERT_EXCESS_ARGUMENT = -200,
+    CONVERT_NEED_INPUT = -300,
+    CONVERT_CANNOT_OPEN = -400,
+    CONVERT_CANNOT_CREATE = -500,
 };
 
 struct ConvertSettings {
-  bool toAscii = true;
-  bool toBinary = false;
-  bool dateMode = false;
-  bool readStdin = false;
-  bool forever = false;
-  bool errorLines = false;  // -g: "ERROR" on standard output after a failed binary frame
-  bool listMessages = false;
-  bool selfTest = false;
-  int noiseLevel = 0;
-  int echoLevel = 0;
-  int64_t seekOffset = 0;
-  int64_t limit = 0;
-  int64_t readTo = 0;
-  const char* sourceName = nullptr;
-  const char* destinationName = nullptr;
+    bool toAscii = true;
+    bool toBinary = false;
+    bool dateMode = false;
+    bool readStdin = false;
+    bool forever = false;
+    bool errorLines = false; // -g: "ERROR" on standard output after a failed binary frame
+    bool listMessages = false;
+    bool selfTest = false;
+    int noiseLevel = 0;
+    int echoLevel = 0;
+    int64_t seekOffset = 0;
+    int64_t limit = 0;
+    int64_t readTo = 0;
+    const char* sourceName = nullptr;
+    const char* destinationName = nullptr;
 };

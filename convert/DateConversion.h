@@ -6,16 +6,16 @@
 
 // Calendar time: year, month 1-12, day 1-31, hour, minute, second, millisecond.
 struct CalendarTime {
-  int32_t year;
-  int32_t month;
-  int32_t day;
-  int32_t hour;
-  int32_t minute;
-  int32_t second;
-  int32_t millisecond;
+    int32_t year;
+    int32_t month;
+    int32_t day;
+    int32_t hour;
+    int32_t minute;
+    int32_t second;
+    int32_t millisecond;
 };
 
-constexpr int kGpsEpochJulianDay = 2444245;  // 1980-01-06
+constexpr int kGpsEpochJulianDay = 2444245; // 1980-01-06
 constexpr int kSecondsPerGpsWeek = 604800;
 
 // Julian calendar before 1582-10-15, Gregorian from then on.  Year 0 means

@@ -15,5 +15,6 @@
 // NmeaParseByte.  Returns the bytes taken; 0 leaves everything to the
 // per-byte calls.  With huntingRuns false, bytes discarded while hunting are
 // not taken (the caller shows each one as noise).
-size_t FramerRuns_Take(QuillonParseState* parser, uint8_t* buffer, int capacity, NmeaParseState* nmea,
-                       const uint8_t* bytes, size_t available, bool huntingRuns);
+size_t FramerRuns_Take(QuillonParseState* parser, uint8_t* buffer, int capacity,
+                       NmeaParseState* nmea, const uint8_t* bytes, size_t available,
+                       bool huntingRuns);

@@ -6,19 +6,19 @@
 constexpr int kNmeaBufferSize = 1024;
 
 enum NmeaParseStateCode : int {
-  NMEA_PARSE_HUNTING = 0,  // waiting for '$'
-  NMEA_PARSE_BODY = 1,     // collecting the sentence up to '*'
-  NMEA_PARSE_DIGIT1 = 2,   // first checksum digit
-  NMEA_PARSE_DIGIT2 = 3,   // second checksum digit
-  NMEA_PARSE_END = 4,      // the character that ends the sentence
-  NMEA_PARSE_DONE = 5,     // a checked sentence is in the buffer
-  NMEA_PARSE_TRAILER = 6,  // swallowing the rest of the line end
+    NMEA_PARSE_HUNTING = 0, // waiting for '$'
+    NMEA_PARSE_BODY = 1,    // collecting the sentence up to '*'
+    NMEA_PARSE_DIGIT1 = 2,  // first checksum digit
+    NMEA_PARSE_DIGIT2 = 3,  // second checksum digit
+    NMEA_PARSE_END = 4,     // the character that ends the sentence
+    NMEA_PARSE_DONE = 5,    // a checked sentence is in the buffer
+    NMEA_PARSE_TRAILER = 6, // swallowing the rest of the line end
 };
 
 struct NmeaParseState {
-  int state;
-  int length;
-  char buffer[kNmeaBufferSize];
+    int state;
+    int length;
+    char buffer[kNmeaBufferSize];
 };
 
 void NmeaParseInit(NmeaParseState* parser);

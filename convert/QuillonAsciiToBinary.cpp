@@ -30,10 +30,13 @@ void StoreFloat(float value, uint8_t* bytes) {
     UlongToBytes(bits, bytes);
 }
 
-uint32_t SecondsToMilliseconds(double seconds) { return cBscDoubleToUint32(seconds * 1000.0 + 0.5); }
+uint32_t SecondsToMilliseconds(double seconds) {
+    return cBscDoubleToUint32(seconds * 1000.0 + 0.5);
+}
 
 const char* SkipToFrameStart(const char* text, bool longForm) {
-    while (*text != '\0' && *text != '%' && !(longForm && *text == '#')) ++text;
+    while (*text != '\0' && *text != '%' && !(longForm && *text == '#'))
+        ++text;
     return text;
 }
 
@@ -48,11 +51,13 @@ int ConvertField(const FieldDescriptor& field, const char** position, char separ
         return 1;
     case QF_SHORT:
     case QF_USHORT:
-        UshortToBytes(static_cast<uint16_t>(StringDecimalToLong(position, separator, errors)), bytes);
+        UshortToBytes(static_cast<uint16_t>(StringDecimalToLong(position, separator, errors)),
+                      bytes);
         return 2;
     case QF_LONG:
     case QF_INT:
-        UlongToBytes(static_cast<uint32_t>(StringDecimalToLong(position, separator, errors)), bytes);
+        UlongToBytes(static_cast<uint32_t>(StringDecimalToLong(position, separator, errors)),
+                     bytes);
         return 4;
     case QF_ULONG:
         UlongToBytes(StringDecimalToULong(position, separator, errors), bytes);
@@ -89,24 +94,28 @@ int ConvertField(const FieldDescriptor& field, const char** position, char separ
     case QF_HEX:
         if (field.size == 1 || field.size == 2 || field.size == 4) {
             const uint32_t value = StringHexToUlong(position, separator, errors);
-            for (int i = 0; i < field.size; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+            for (int i = 0; i < field.size; ++i)
+                bytes[i] = static_cast<uint8_t>(value >> (8 * i));
             return field.size;
         }
         if (field.size < 0 || field.size > kFieldBytesMax) break;
-        for (int i = 0; i < field.size; ++i) bytes[i] = ahexToByte(position, errors);
+        for (int i = 0; i < field.size; ++i)
+            bytes[i] = ahexToByte(position, errors);
         QuillonSkipSeparator(position, separator, errors);
         return field.size;
     case QF_HEXBYTE:
         bytes[0] = ahexToByte(position, errors);
         return 1;
     case QF_HEX24:
-        for (int i = 0; i < 24; ++i) bytes[i] = ahexToByte(position, errors);
+        for (int i = 0; i < 24; ++i)
+            bytes[i] = ahexToByte(position, errors);
         QuillonSkipSeparator(position, separator, errors);
         return 24;
     case QF_HEX30: {
         if (field.size > kFieldBytesMax) break;
         const int size = field.size < 30 ? 30 : field.size;
-        for (int i = 0; i < 30; ++i) bytes[i] = ahexToByte(position, errors);
+        for (int i = 0; i < 30; ++i)
+            bytes[i] = ahexToByte(position, errors);
         QuillonSkipSeparator(position, separator, errors);
         std::memset(bytes + 30, 0, static_cast<size_t>(size - 30));
         return size;
@@ -132,7 +141,9 @@ int ConvertField(const FieldDescriptor& field, const char** position, char separ
 
 } // namespace
 
-void QuillonSetDiagnosticStream(FILE* stream) { diagnosticStream = stream; }
+void QuillonSetDiagnosticStream(FILE* stream) {
+    diagnosticStream = stream;
+}
 
 int QuillonHeaderAsciiToBinary(const char* text, uint8_t* header, uint32_t* errors) {
     std::memset(header, 0, QUILLON_LONG_HEADER_SIZE);
@@ -153,15 +164,18 @@ int QuillonHeaderAsciiToBinary(const char* text, uint8_t* header, uint32_t* erro
     header[QH_PORT] = port < 0 ? 0xFF : static_cast<uint8_t>(port);
     QuillonSkipSeparator(&p, ',', errors);
     UshortToBytes(0, header + QH_MESSAGE_LENGTH);
-    UshortToBytes(static_cast<uint16_t>(StringDecimalToLong(&p, ',', errors)), header + QH_SEQUENCE);
+    UshortToBytes(static_cast<uint16_t>(StringDecimalToLong(&p, ',', errors)),
+                  header + QH_SEQUENCE);
     header[QH_IDLE_TIME] =
         static_cast<uint8_t>(cBscDoubleToUint32(StringToDouble(&p, ',', errors) * 2.0));
-    header[QH_TIME_STATUS] = static_cast<uint8_t>(StringToEnumNext(TimeStatArray, &p, 0, ',', errors));
+    header[QH_TIME_STATUS] =
+        static_cast<uint8_t>(StringToEnumNext(TimeStatArray, &p, 0, ',', errors));
     UshortToBytes(static_cast<uint16_t>(StringDecimalToLong(&p, ',', errors)), header + QH_WEEK);
     UlongToBytes(SecondsToMilliseconds(StringToDouble(&p, ',', errors)), header + QH_MILLISECONDS);
     UlongToBytes(StringHexToUlong(&p, ',', errors), header + QH_RECEIVER_STATUS);
     UshortToBytes(static_cast<uint16_t>(StringHexToUlong(&p, ',', errors)), header + QH_RESERVED);
-    UshortToBytes(static_cast<uint16_t>(StringDecimalToLong(&p, ';', errors)), header + QH_SW_VERSION);
+    UshortToBytes(static_cast<uint16_t>(StringDecimalToLong(&p, ';', errors)),
+                  header + QH_SW_VERSION);
     return static_cast<int>(p - text);
 }
 

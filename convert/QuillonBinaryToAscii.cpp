@@ -30,7 +30,8 @@ void WriteLongHeader(QuillonTextWriter& w, const uint8_t* frame, const char* lea
     w.Append(leading);
     w.Put(',');
     if (!w.cut && w.Room() > 0)
-        w.Commit(SerialPortIdToString(frame[QH_PORT], w.out + w.pos, static_cast<size_t>(w.Room())));
+        w.Commit(
+            SerialPortIdToString(frame[QH_PORT], w.out + w.pos, static_cast<size_t>(w.Room())));
     w.Put(',');
     w.Integer("%u", bytesToUshort(frame + QH_SEQUENCE));
     w.Put(',');
@@ -61,7 +62,8 @@ void WriteShortHeader(QuillonTextWriter& w, const uint8_t* frame, const char* le
 
 void WriteQuoted(QuillonTextWriter& w, const uint8_t* chars, int maxChars) {
     int n = 0;
-    while (n < maxChars && chars[n] != 0) ++n;
+    while (n < maxChars && chars[n] != 0)
+        ++n;
     w.Put('"');
     w.Append(reinterpret_cast<const char*>(chars), static_cast<size_t>(n));
     w.Put('"');
@@ -88,8 +90,8 @@ void WriteEscapedChar(QuillonTextWriter& w, uint8_t c) {
 }
 
 double LoadDouble(const uint8_t* bytes) {
-    const uint64_t bits =
-        static_cast<uint64_t>(bytesToUlong(bytes)) | static_cast<uint64_t>(bytesToUlong(bytes + 4)) << 32;
+    const uint64_t bits = static_cast<uint64_t>(bytesToUlong(bytes)) |
+                          static_cast<uint64_t>(bytesToUlong(bytes + 4)) << 32;
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -130,11 +132,14 @@ FieldStep WriteField(QuillonTextWriter& w, const FieldDescriptor& field, const u
     case QF_UCHAR:
     case QF_CHAR:
     case QF_HEXBYTE:
-        if (field.type == QF_HEXBYTE) WriteHexBytes(w, at, 1);
-        else w.Integer(field.format, at[0]);
+        if (field.type == QF_HEXBYTE)
+            WriteHexBytes(w, at, 1);
+        else
+            w.Integer(field.format, at[0]);
         return {false, field.size};
     case QF_SHORT:
-        w.Integer(field.format, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(bytesToUshort(at)))));
+        w.Integer(field.format, static_cast<uint32_t>(
+                                    static_cast<int32_t>(static_cast<int16_t>(bytesToUshort(at)))));
         return {false, field.size};
     case QF_USHORT:
         w.Integer(field.format, bytesToUshort(at));
@@ -178,7 +183,8 @@ FieldStep WriteField(QuillonTextWriter& w, const FieldDescriptor& field, const u
         const int maxChars = field.type == QF_VARSTRING16 ? 16 : 80;
         const int scan = maxChars < available ? maxChars : available;
         int length = 0;
-        while (length < scan && at[length] != 0) ++length;
+        while (length < scan && at[length] != 0)
+            ++length;
         // The characters, their 0 byte and the padding to a multiple of 4, as
         // the field is laid out (a full-length string takes maxChars + 4).
         const int advance = (length + 4) / 4 * 4;
@@ -187,10 +193,14 @@ FieldStep WriteField(QuillonTextWriter& w, const FieldDescriptor& field, const u
         return {false, advance};
     }
     case QF_HEX:
-        if (field.size == 1) w.Integer(field.format, at[0]);
-        else if (field.size == 2) w.Integer(field.format, bytesToUshort(at));
-        else if (field.size == 4) w.Integer(field.format, bytesToUlong(at));
-        else WriteHexBytes(w, at, field.size);
+        if (field.size == 1)
+            w.Integer(field.format, at[0]);
+        else if (field.size == 2)
+            w.Integer(field.format, bytesToUshort(at));
+        else if (field.size == 4)
+            w.Integer(field.format, bytesToUlong(at));
+        else
+            WriteHexBytes(w, at, field.size);
         return {false, field.size};
     case QF_HEX24:
         WriteHexBytes(w, at, 24);
@@ -215,7 +225,8 @@ FieldStep WriteField(QuillonTextWriter& w, const FieldDescriptor& field, const u
     }
     ++*errors;
     char text[40];
-    const int n = std::snprintf(text, sizeof text, "!!!UNKNOWN TYPE %d!!!", static_cast<int>(field.type));
+    const int n =
+        std::snprintf(text, sizeof text, "!!!UNKNOWN TYPE %d!!!", static_cast<int>(field.type));
     w.Append(text, static_cast<size_t>(n));
     return {false, need};
 }
@@ -249,7 +260,8 @@ int QuillonShortHeaderBinaryToAscii(const uint8_t* frame, const char* leading, c
 
 int QuillonBinaryToAscii(const uint8_t* frame, int frameLength, char* output, int outputSize,
                          uint32_t* errors) {
-    return QuillonBinaryToAsciiUsing(MessageListArray, frame, frameLength, output, outputSize, errors);
+    return QuillonBinaryToAsciiUsing(MessageListArray, frame, frameLength, output, outputSize,
+                                     errors);
 }
 
 int QuillonBinaryToAsciiUsing(const MessageListEntry* list, const uint8_t* frame, int frameLength,
@@ -277,13 +289,16 @@ int QuillonBinaryToAsciiUsing(const MessageListEntry* list, const uint8_t* frame
     leading[0] = shortForm ? '%' : '#';
     uint32_t nameErrors = 0;
     const int nameLength = MessageTypeToString(id, leading + 1, sizeof leading - 2, &nameErrors);
-    if (nameLength < 0 || nameLength > kLeadingMax - 3) return Malformed(output, outputSize, errors);
+    if (nameLength < 0 || nameLength > kLeadingMax - 3)
+        return Malformed(output, outputSize, errors);
     leading[1 + nameLength] = 'A';
     leading[2 + nameLength] = '\0';
 
     QuillonTextWriter w(output, outputSize);
-    if (shortForm) WriteShortHeader(w, frame, leading);
-    else WriteLongHeader(w, frame, leading, errors);
+    if (shortForm)
+        WriteShortHeader(w, frame, leading);
+    else
+        WriteLongHeader(w, frame, leading, errors);
     if (w.cut || w.pos >= outputSize) {
         ++*errors;
         return QUILLON_NO_ROOM_HEADER;
@@ -343,6 +358,7 @@ int QuillonBinaryToAsciiUsing(const MessageListEntry* list, const uint8_t* frame
     w.Append("*xxxxxxxx\r\n", 11);
     uint32_t crc = QuillonChecksumUpdate(0, output + 1, static_cast<size_t>(star - 1));
     static const char kHex[] = "0123456789abcdef";
-    for (int i = 8; i >= 1; --i, crc >>= 4) output[star + i] = kHex[crc & 0xF];
+    for (int i = 8; i >= 1; --i, crc >>= 4)
+        output[star + i] = kHex[crc & 0xF];
     return w.pos;
 }

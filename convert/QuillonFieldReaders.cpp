@@ -6,8 +6,12 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Sign and magnitude of a decimal as strtol/strtoul read it; the magnitude
 // saturates at 2^32 so the 32-bit limits can be applied afterwards.
@@ -18,7 +22,8 @@ struct DecimalText {
 };
 
 DecimalText ReadDecimal(const char* p) {
-    while (IsSpace(*p)) ++p;
+    while (IsSpace(*p))
+        ++p;
     DecimalText result{false, 0, p};
     if (*p == '+' || *p == '-') {
         result.negative = *p == '-';
@@ -37,8 +42,10 @@ DecimalText ReadDecimal(const char* p) {
 // leaves *position.
 void SkipSeparatorFrom(const char** position, const char* from, char separator, uint32_t* errors) {
     const char* next;
-    if (*from == separator && separator != '\0') next = from;
-    else next = separator == '\0' ? nullptr : std::strchr(from, separator);
+    if (*from == separator && separator != '\0')
+        next = from;
+    else
+        next = separator == '\0' ? nullptr : std::strchr(from, separator);
     if (next == nullptr) {
         ++*errors;
         return;
@@ -47,8 +54,9 @@ void SkipSeparatorFrom(const char** position, const char* from, char separator, 
 }
 
 // Exactly representable powers of ten.
-const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The common plain decimal ("-51.11636418888", "1.5e-05") by Clinger's fast
 // path: with at most 2^53 as the digits' integer value and a power of ten of
@@ -103,10 +111,14 @@ bool ReadPlainDouble(const char* p, double* value, const char** end) {
     }
     if (*p == 'x' || *p == 'X') return false; // hexadecimal to strtod
     double v;
-    if (digits == 0) v = 0.0;
-    else if (scale >= 0 && scale <= 22) v = static_cast<double>(digits) * kPowersOfTen[scale];
-    else if (scale < 0 && scale >= -22) v = static_cast<double>(digits) / kPowersOfTen[-scale];
-    else return false;
+    if (digits == 0)
+        v = 0.0;
+    else if (scale >= 0 && scale <= 22)
+        v = static_cast<double>(digits) * kPowersOfTen[scale];
+    else if (scale < 0 && scale >= -22)
+        v = static_cast<double>(digits) / kPowersOfTen[-scale];
+    else
+        return false;
     *value = negative ? -v : v;
     *end = p;
     return true;
@@ -135,7 +147,8 @@ uint32_t StringDecimalToULong(const char** position, char separator, uint32_t* e
     if (d.magnitude > 0xFFFFFFFFull)
         value = UINT32_MAX;
     else
-        value = d.negative ? 0u - static_cast<uint32_t>(d.magnitude) : static_cast<uint32_t>(d.magnitude);
+        value = d.negative ? 0u - static_cast<uint32_t>(d.magnitude)
+                           : static_cast<uint32_t>(d.magnitude);
     SkipSeparatorFrom(position, d.end, separator, errors);
     return value;
 }
@@ -145,10 +158,14 @@ uint32_t StringHexToUlong(const char** position, char separator, uint32_t* error
     const char* p = *position;
     for (;; ++p) {
         int digit;
-        if (IsDigit(*p)) digit = *p - '0';
-        else if (*p >= 'a' && *p <= 'f') digit = *p - 'a' + 10;
-        else if (*p >= 'A' && *p <= 'F') digit = *p - 'A' + 10;
-        else break;
+        if (IsDigit(*p))
+            digit = *p - '0';
+        else if (*p >= 'a' && *p <= 'f')
+            digit = *p - 'a' + 10;
+        else if (*p >= 'A' && *p <= 'F')
+            digit = *p - 'A' + 10;
+        else
+            break;
         value = value << 4 | static_cast<uint32_t>(digit);
     }
     SkipSeparatorFrom(position, p, separator, errors);

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 struct QuillonSelfTestSample {
-  const char* line;    // ASCII log line with a correct CRC, without line end
-  int binaryLength;    // length of the binary frame it converts to
+    const char* line; // ASCII log line with a correct CRC, without line end
+    int binaryLength; // length of the binary frame it converts to
 };
 
 // One line per message that has a body layout, in message-name order; ends

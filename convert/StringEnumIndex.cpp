@@ -12,9 +12,9 @@ constexpr uint16_t kNone = 0xFFFF;
 // One entry's place in its chain, with what the walk compares before it
 // reads the name itself.
 struct Link {
-    uint16_t next;   // following entry with the same first letter, or kNone
-    uint8_t length;  // name length (names are short)
-    char last;       // last letter of the name
+    uint16_t next;  // following entry with the same first letter, or kNone
+    uint8_t length; // name length (names are short)
+    char last;      // last letter of the name
 };
 
 // Entries of one table chained by first letter: first[c] is the first entry
@@ -47,12 +47,13 @@ bool NamesFitLinks(const StringEnum* table) {
 // The built-in tables, indexed once and sorted by address so that a table is
 // found by binary search.
 class BuiltInIndex {
-public:
+  public:
     BuiltInIndex() {
         const StringEnum* tables[kTables];
         int count = 0;
         tables[count++] = BoolArray;
-        for (int32_t type = 102; type <= 129; ++type) tables[count++] = StringEnumForFieldType(type);
+        for (int32_t type = 102; type <= 129; ++type)
+            tables[count++] = StringEnumForFieldType(type);
         std::sort(tables, tables + count, std::less<const StringEnum*>());
         Link* next = linkStore_;
         for (int t = 0; t < count; ++t) {
@@ -80,14 +81,14 @@ public:
 
     const FirstLetterChains* Find(const StringEnum* table) const {
         const FirstLetterChains* end = chains_ + count_;
-        const FirstLetterChains* found =
-            std::lower_bound(chains_, end, table, [](const FirstLetterChains& c, const StringEnum* t) {
+        const FirstLetterChains* found = std::lower_bound(
+            chains_, end, table, [](const FirstLetterChains& c, const StringEnum* t) {
                 return std::less<const StringEnum*>()(c.table, t);
             });
         return found != end && found->table == table ? found : nullptr;
     }
 
-private:
+  private:
     static constexpr int kTables = 29;
     // Sum of all built-in table sizes stays well below this (about 400).
     static constexpr int kEntriesMax = 1024;
@@ -105,7 +106,8 @@ const StringEnum* StringEnumFindName(const StringEnum* table, const char* text) 
     // Names often share long beginnings (INS_..., COM1, COM10), so a name
     // that fits in the text is told apart by its last letter first.
     const size_t available = strnlen(text, chains->longest);
-    for (uint16_t i = chains->first[static_cast<uint8_t>(text[0])]; i != kNone; i = chains->links[i].next) {
+    for (uint16_t i = chains->first[static_cast<uint8_t>(text[0])]; i != kNone;
+         i = chains->links[i].next) {
         const Link& link = chains->links[i];
         if (link.length > available || text[link.length - 1] != link.last) continue;
         if (StartsWith(text + 1, table[i].name + 1, link.length - 2)) return &table[i];

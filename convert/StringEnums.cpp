@@ -124,18 +124,10 @@ const StringEnum MessageNameArray[] = {
 };
 
 const StringEnum TimeStatArray[] = {
-    E("UNKNOWN", 20),
-    E("APPROXIMATE", 60),
-    E("COARSEADJUSTING", 80),
-    E("COARSESTEERING", 120),
-    E("COARSE", 100),
-    E("FREEWHEELING", 130),
-    E("FINEADJUSTING", 140),
-    E("FINESTEERING", 180),
-    E("FINEBACKUPSTEERING", 170),
-    E("FINE", 160),
-    E("SATTIME", 200),
-    kEnd,
+    E("UNKNOWN", 20),         E("APPROXIMATE", 60),   E("COARSEADJUSTING", 80),
+    E("COARSESTEERING", 120), E("COARSE", 100),       E("FREEWHEELING", 130),
+    E("FINEADJUSTING", 140),  E("FINESTEERING", 180), E("FINEBACKUPSTEERING", 170),
+    E("FINE", 160),           E("SATTIME", 200),      kEnd,
 };
 
 const StringEnum SolStatArray[] = {
@@ -207,116 +199,33 @@ const StringEnum PosTypeArray[] = {
 };
 
 const StringEnum DatumIdArray[] = {
-    E("WGS84", 61),
-    E("ADIND", 1),
-    E("ARC50", 2),
-    E("ARC60", 3),
-    E("AGD66", 4),
-    E("AGD84", 5),
-    E("BUKIT", 6),
-    E("ASTRO", 7),
-    E("CHATM", 8),
-    E("CARTH", 9),
-    E("CAPE", 10),
-    E("DJAKA", 11),
-    E("EGYPT", 12),
-    E("ED50", 13),
-    E("ED79", 14),
-    E("GUNSG", 15),
-    E("GEO49", 16),
-    E("GRB36", 17),
-    E("GUAM", 18),
-    E("HAWAII", 19),
-    E("KAUAI", 20),
-    E("MAUI", 21),
-    E("OAHU", 22),
-    E("HERAT", 23),
-    E("HJORS", 24),
-    E("HONGK", 25),
-    E("HUTZU", 26),
-    E("INDIA", 27),
-    E("IRE65", 28),
-    E("KERTA", 29),
-    E("KANDA", 30),
-    E("LIBER", 31),
-    E("LUZON", 32),
-    E("MINDA", 33),
-    E("MERCH", 34),
-    E("NAHR", 35),
-    E("NAD83", 36),
-    E("CANADA", 37),
-    E("ALASKA", 38),
-    E("NAD27", 39),
-    E("CARIBB", 40),
-    E("MEXICO", 41),
-    E("CAMER", 42),
-    E("MINNA", 43),
-    E("OMAN", 44),
-    E("PUERTO", 45),
-    E("QORNO", 46),
-    E("ROME", 47),
-    E("CHUA", 48),
-    E("SAM56", 49),
-    E("SAM69", 50),
-    E("CAMPO", 51),
-    E("SACOR", 52),
-    E("YACAR", 53),
-    E("TANAN", 54),
-    E("TIMBA", 55),
-    E("TOKYO", 56),
-    E("TRIST", 57),
-    E("VITI", 58),
-    E("WAK60", 59),
-    E("WGS72", 60),
-    E("WGS84", 61),
-    E("ZANDE", 62),
-    E("USER", 63),
-    kEnd,
+    E("WGS84", 61),  E("ADIND", 1),   E("ARC50", 2),   E("ARC60", 3),   E("AGD66", 4),
+    E("AGD84", 5),   E("BUKIT", 6),   E("ASTRO", 7),   E("CHATM", 8),   E("CARTH", 9),
+    E("CAPE", 10),   E("DJAKA", 11),  E("EGYPT", 12),  E("ED50", 13),   E("ED79", 14),
+    E("GUNSG", 15),  E("GEO49", 16),  E("GRB36", 17),  E("GUAM", 18),   E("HAWAII", 19),
+    E("KAUAI", 20),  E("MAUI", 21),   E("OAHU", 22),   E("HERAT", 23),  E("HJORS", 24),
+    E("HONGK", 25),  E("HUTZU", 26),  E("INDIA", 27),  E("IRE65", 28),  E("KERTA", 29),
+    E("KANDA", 30),  E("LIBER", 31),  E("LUZON", 32),  E("MINDA", 33),  E("MERCH", 34),
+    E("NAHR", 35),   E("NAD83", 36),  E("CANADA", 37), E("ALASKA", 38), E("NAD27", 39),
+    E("CARIBB", 40), E("MEXICO", 41), E("CAMER", 42),  E("MINNA", 43),  E("OMAN", 44),
+    E("PUERTO", 45), E("QORNO", 46),  E("ROME", 47),   E("CHUA", 48),   E("SAM56", 49),
+    E("SAM69", 50),  E("CAMPO", 51),  E("SACOR", 52),  E("YACAR", 53),  E("TANAN", 54),
+    E("TIMBA", 55),  E("TOKYO", 56),  E("TRIST", 57),  E("VITI", 58),   E("WAK60", 59),
+    E("WGS72", 60),  E("WGS84", 61),  E("ZANDE", 62),  E("USER", 63),   kEnd,
 };
 
 const StringEnum SerialPortIdArray[] = {
-    E("ALL", 8),
-    E("BT1", 33),
-    E("CCOM1", 38),
-    E("CCOM2", 39),
-    E("CCOM3", 40),
-    E("CCOM4", 41),
-    E("CCOM5", 42),
-    E("CCOM6", 43),
-    E("COM10", 37),
-    E("COM1", 1),
-    E("COM2", 2),
-    E("COM3", 3),
-    E("COM4", 19),
-    E("COM5", 31),
-    E("COM6", 32),
-    E("COM7", 34),
-    E("COM8", 35),
-    E("COM9", 36),
-    E("ETH1", 20),
-    E("FILE", 7),
-    E("ICOM1", 23),
-    E("ICOM2", 24),
-    E("ICOM3", 25),
-    E("ICOM4", 29),
-    E("ICOM5", 46),
-    E("ICOM6", 47),
-    E("ICOM7", 48),
-    E("IMU", 21),
-    E("NCOM1", 26),
-    E("NCOM2", 27),
-    E("NCOM3", 28),
-    E("NOPORT", 0),
-    E("SCOM1", 49),
-    E("SCOM2", 50),
-    E("SCOM3", 51),
-    E("SCOM4", 52),
-    E("THISPORT", 6),
-    E("USB1", 13),
-    E("USB2", 14),
-    E("USB3", 15),
-    E("WCOM1", 30),
-    kEnd,
+    E("ALL", 8),      E("BT1", 33),   E("CCOM1", 38), E("CCOM2", 39),
+    E("CCOM3", 40),   E("CCOM4", 41), E("CCOM5", 42), E("CCOM6", 43),
+    E("COM10", 37),   E("COM1", 1),   E("COM2", 2),   E("COM3", 3),
+    E("COM4", 19),    E("COM5", 31),  E("COM6", 32),  E("COM7", 34),
+    E("COM8", 35),    E("COM9", 36),  E("ETH1", 20),  E("FILE", 7),
+    E("ICOM1", 23),   E("ICOM2", 24), E("ICOM3", 25), E("ICOM4", 29),
+    E("ICOM5", 46),   E("ICOM6", 47), E("ICOM7", 48), E("IMU", 21),
+    E("NCOM1", 26),   E("NCOM2", 27), E("NCOM3", 28), E("NOPORT", 0),
+    E("SCOM1", 49),   E("SCOM2", 50), E("SCOM3", 51), E("SCOM4", 52),
+    E("THISPORT", 6), E("USB1", 13),  E("USB2", 14),  E("USB3", 15),
+    E("WCOM1", 30),   kEnd,
 };
 
 const StringEnum BoolArray[] = {
@@ -333,12 +242,7 @@ const StringEnum PositionAveragingStatusArray[] = {
 };
 
 const StringEnum ClockModelStatusArray[] = {
-    E("VALID", 0),
-    E("CONVERGING", 1),
-    E("ITERATING", 2),
-    E("INVALID", 3),
-    E("ERROR", 4),
-    kEnd,
+    E("VALID", 0), E("CONVERGING", 1), E("ITERATING", 2), E("INVALID", 3), E("ERROR", 4), kEnd,
 };
 
 const StringEnum ClockSourceArray[] = {
@@ -348,12 +252,8 @@ const StringEnum ClockSourceArray[] = {
 };
 
 const StringEnum SteeringStateArray[] = {
-    E("FIRST_ORDER", 0),
-    E("SECOND_ORDER", 1),
-    E("CALIBRATE_HIGH", 2),
-    E("CALIBRATE_LOW", 3),
-    E("CALIBRATE_CENTER", 4),
-    kEnd,
+    E("FIRST_ORDER", 0),   E("SECOND_ORDER", 1),     E("CALIBRATE_HIGH", 2),
+    E("CALIBRATE_LOW", 3), E("CALIBRATE_CENTER", 4), kEnd,
 };
 
 const StringEnum InsStateArray[] = {
@@ -380,13 +280,8 @@ const StringEnum LbandSubscriptionTypeArray[] = {
 };
 
 const StringEnum TriggerArray[] = {
-    E("ONNEW", 0),
-    E("ONCHANGED", 1),
-    E("ONTIME", 2),
-    E("ONNEXT", 3),
-    E("ONCE", 4),
-    E("ONMARK", 5),
-    kEnd,
+    E("ONNEW", 0), E("ONCHANGED", 1), E("ONTIME", 2), E("ONNEXT", 3),
+    E("ONCE", 4),  E("ONMARK", 5),    kEnd,
 };
 
 const StringEnum HoldArray[] = {
@@ -406,12 +301,8 @@ const StringEnum NavigationDataTypeArray[] = {
 };
 
 const StringEnum BaseStationTypeArray[] = {
-    E("NONE", 0),
-    E("RTCMV3", 4), // before RTCM, of which it is a prefix match
-    E("RTCM", 1),
-    E("RTCA", 2),
-    E("CMR", 3),
-    kEnd,
+    E("NONE", 0), E("RTCMV3", 4), // before RTCM, of which it is a prefix match
+    E("RTCM", 1), E("RTCA", 2),   E("CMR", 3), kEnd,
 };
 
 const StringEnum UtcStatusArray[] = {
@@ -557,7 +448,8 @@ const StringEnum InterenceDetectArray[] = {
 
 int StringEnumCount(const StringEnum* table) {
     int count = 0;
-    while (table[count].length > 0) ++count;
+    while (table[count].length > 0)
+        ++count;
     return count;
 }
 
@@ -614,7 +506,8 @@ int32_t StringToEnumNext(const StringEnum* table, const char** position, int32_t
     // The text starts with the name, so the separator is searched in the name
     // and then only after it.
     const char* next = nullptr;
-    if (const void* inName = std::memchr(entry->name, separator, static_cast<size_t>(entry->length)))
+    if (const void* inName =
+            std::memchr(entry->name, separator, static_cast<size_t>(entry->length)))
         next = *position + (static_cast<const char*>(inName) - entry->name);
     else
         next = std::strchr(*position + entry->length, separator);
@@ -639,14 +532,16 @@ int SerialPortIdToString(uint32_t value, char* output, size_t size) {
         const uint32_t entryValue = static_cast<uint32_t>(entry->value);
         if (entryValue == value)
             return WriteText(entry->name, static_cast<size_t>(entry->length), output, size);
-        if (entryValue < value && (below == nullptr || entryValue > static_cast<uint32_t>(below->value)))
+        if (entryValue < value &&
+            (below == nullptr || entryValue > static_cast<uint32_t>(below->value)))
             below = entry;
     }
     // NOPORT (0) is in the table, so a value without its own name always has
     // one below it.
     char text[48];
-    const int n = std::snprintf(text, sizeof text, "%s%u", below->name,
-                                static_cast<unsigned>(value - static_cast<uint32_t>(below->value) + 1));
+    const int n =
+        std::snprintf(text, sizeof text, "%s%u", below->name,
+                      static_cast<unsigned>(value - static_cast<uint32_t>(below->value) + 1));
     return WriteText(text, static_cast<size_t>(n), output, size);
 }
 

@@ -31,7 +31,8 @@ static int HexDigitValue(char c) {
 }
 
 uint32_t cBscStrToX(const char* text, const char** end) {
-    while (*text == ' ') ++text;
+    while (*text == ' ')
+        ++text;
     uint32_t value = 0;
     for (int digit; (digit = HexDigitValue(*text)) >= 0; ++text)
         value = value << 4 | static_cast<uint32_t>(digit);

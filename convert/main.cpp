@@ -1,4 +1,6 @@
 // QuillonConvert: converts receiver log files between binary and ASCII.
 #include "QuillonConvertMain.h"
 
-int main(int argc, char** argv) { return QuillonConvert_Main(argc, argv); }
+int main(int argc, char** argv) {
+    return QuillonConvert_Main(argc, argv);
+}

@@ -16,7 +16,8 @@ constexpr uint32_t kFirstStoredCell = 32;
 constexpr uint32_t kStoredCells = 128 - kFirstStoredCell;
 
 void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // Advance of a character as a share of the cell height, in 1/100: a

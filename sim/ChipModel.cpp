@@ -17,9 +17,15 @@ constexpr uint32_t kRingCapacity = RAM_CMD_SIZE - 4; // the co-processor keeps o
 constexpr uint32_t kDlWords = RAM_DL_SIZE / 4;
 constexpr uint32_t kCpuResetBootValue = 1; // co-processor still in reset
 
-bool InRegisterBlock(uint32_t a) { return (a & ~0xFFFu) == RAM_REG; }
-bool InTrackerBlock(uint32_t a) { return (a & ~0xFu) == REG_TRACKER; }
-bool InFontRom(uint32_t a) { return a >= ROM_FONT && a < RAM_DL; }
+bool InRegisterBlock(uint32_t a) {
+    return (a & ~0xFFFu) == RAM_REG;
+}
+bool InTrackerBlock(uint32_t a) {
+    return (a & ~0xFu) == REG_TRACKER;
+}
+bool InFontRom(uint32_t a) {
+    return a >= ROM_FONT && a < RAM_DL;
+}
 
 // The command ring wraps within RAM_CMD, also for direct memory access.
 uint32_t NextAddress(uint32_t a) {
@@ -32,7 +38,8 @@ uint32_t Load32(const uint8_t* p) {
 }
 
 void Store32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 } // namespace
@@ -49,17 +56,22 @@ const RegisterHook ChipModel::kBuiltInHooks[] = {
 
 ChipModel::ChipModel(const ChipOptions& options)
     : options_(options), mem_(kMemorySize, 0), draw_(std::make_unique<ChipDrawState>()) {
-    for (const RegisterHook& h : kBuiltInHooks) regHooks_[(h.address - RAM_REG) / 4] = &h;
+    for (const RegisterHook& h : kBuiltInHooks)
+        regHooks_[(h.address - RAM_REG) / 4] = &h;
     for (uint32_t i = 0; i < kExtraRegisterHookCount; ++i) {
         const RegisterHook& h = kExtraRegisterHooks[i];
-        if (InRegisterBlock(h.address)) regHooks_[(h.address - RAM_REG) / 4] = &h;
-        else if (InTrackerBlock(h.address)) trackerHooks_[(h.address - REG_TRACKER) / 4] = &h;
+        if (InRegisterBlock(h.address))
+            regHooks_[(h.address - RAM_REG) / 4] = &h;
+        else if (InTrackerBlock(h.address))
+            trackerHooks_[(h.address - REG_TRACKER) / 4] = &h;
     }
     Reset();
     if (options_.startActive) PowerOnActive();
 }
 
-ChipModel::~ChipModel() { DetachFromWire(); }
+ChipModel::~ChipModel() {
+    DetachFromWire();
+}
 
 void ChipModel::AttachToWire() {
     SimWire_AttachChip(this);
@@ -129,16 +141,22 @@ void ChipModel::PowerOnActive() {
 void ChipModel::OnPinChange(int gpio, int level) {
     switch (gpio) {
     case kGpioSck:
-        if (level) OnSckRise();
-        else OnSckFall();
+        if (level)
+            OnSckRise();
+        else
+            OnSckFall();
         break;
     case kGpioCsN:
-        if (level) OnCsRise();
-        else OnCsFall();
+        if (level)
+            OnCsRise();
+        else
+            OnCsFall();
         break;
     case kGpioPdN:
-        if (level) PowerUp();
-        else PowerDown();
+        if (level)
+            PowerUp();
+        else
+            PowerDown();
         break;
     default:
         break;
@@ -288,7 +306,8 @@ void ChipModel::TouchRegister(uint32_t wordAddress) {
 void ChipModel::ApplyRegisterWrites() {
     const int count = touchedCount_;
     touchedCount_ = 0;
-    for (int i = 0; i < count; ++i) HookAt(touched_[i])->write(*this, Load32(&mem_[touched_[i]]));
+    for (int i = 0; i < count; ++i)
+        HookAt(touched_[i])->write(*this, Load32(&mem_[touched_[i]]));
 }
 
 const RegisterHook* ChipModel::HookAt(uint32_t wordAddress) const {
@@ -303,7 +322,9 @@ uint32_t ChipModel::ReadRegisterWord(uint32_t wordAddress, bool counted) {
     return Load32(&mem_[wordAddress]);
 }
 
-uint8_t ChipModel::Read8(uint32_t address) const { return mem_[address & kAddressMask]; }
+uint8_t ChipModel::Read8(uint32_t address) const {
+    return mem_[address & kAddressMask];
+}
 
 uint16_t ChipModel::Read16(uint32_t address) const {
     return static_cast<uint16_t>(Read8(address) | Read8(address + 1) << 8);
@@ -314,17 +335,22 @@ uint32_t ChipModel::Read32(uint32_t address) const {
 }
 
 void ChipModel::ReadBlock(uint32_t address, uint8_t* out, uint32_t length) const {
-    for (uint32_t i = 0; i < length; ++i) out[i] = Read8(address + i);
+    for (uint32_t i = 0; i < length; ++i)
+        out[i] = Read8(address + i);
 }
 
-void ChipModel::Write8(uint32_t address, uint8_t value) { mem_[address & kAddressMask] = value; }
+void ChipModel::Write8(uint32_t address, uint8_t value) {
+    mem_[address & kAddressMask] = value;
+}
 
 void ChipModel::Write32(uint32_t address, uint32_t value) {
-    for (int i = 0; i < 4; ++i) Write8(address + i, static_cast<uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        Write8(address + i, static_cast<uint8_t>(value >> (8 * i)));
 }
 
 void ChipModel::WriteBlock(uint32_t address, const uint8_t* data, uint32_t length) {
-    for (uint32_t i = 0; i < length; ++i) Write8(address + i, data[i]);
+    for (uint32_t i = 0; i < length; ++i)
+        Write8(address + i, data[i]);
 }
 
 uint32_t ChipModel::Register(uint32_t address) const {
@@ -348,10 +374,12 @@ void ChipModel::ChipWrite(uint32_t address, const uint8_t* data, uint32_t length
         mem_[a] = data[i];
         const uint32_t word = a & ~3u;
         const RegisterHook* hook = HookAt(word);
-        if (hook != nullptr && hook->write != nullptr && (count == 0 || touched[count - 1] != word) && count < 4)
+        if (hook != nullptr && hook->write != nullptr &&
+            (count == 0 || touched[count - 1] != word) && count < 4)
             touched[count++] = word;
     }
-    for (int i = 0; i < count; ++i) HookAt(touched[i])->write(*this, Load32(&mem_[touched[i]]));
+    for (int i = 0; i < count; ++i)
+        HookAt(touched[i])->write(*this, Load32(&mem_[touched[i]]));
 }
 
 // ---------------------------------------------------------------- registers
@@ -396,9 +424,13 @@ uint32_t ChipModel::ReadCmdRead(ChipModel& chip, bool counted) {
     return value;
 }
 
-void ChipModel::WriteCmdRead(ChipModel& chip, uint32_t value) { chip.cmdRead_ = value & kRingMask & ~3u; }
+void ChipModel::WriteCmdRead(ChipModel& chip, uint32_t value) {
+    chip.cmdRead_ = value & kRingMask & ~3u;
+}
 
-uint32_t ChipModel::ReadCmdWrite(ChipModel& chip, bool) { return chip.cmdWrite_; }
+uint32_t ChipModel::ReadCmdWrite(ChipModel& chip, bool) {
+    return chip.cmdWrite_;
+}
 
 // The demo program's path: it writes commands into RAM_CMD directly, then
 // moves the write offset, which starts the co-processor.
@@ -407,9 +439,13 @@ void ChipModel::WriteCmdWrite(ChipModel& chip, uint32_t value) {
     chip.KickCoprocessor();
 }
 
-uint32_t ChipModel::ReadCmdDl(ChipModel& chip, bool) { return chip.cmdDl_; }
+uint32_t ChipModel::ReadCmdDl(ChipModel& chip, bool) {
+    return chip.cmdDl_;
+}
 
-void ChipModel::WriteCmdDl(ChipModel& chip, uint32_t value) { chip.cmdDl_ = value & (RAM_DL_SIZE - 1) & ~3u; }
+void ChipModel::WriteCmdDl(ChipModel& chip, uint32_t value) {
+    chip.cmdDl_ = value & (RAM_DL_SIZE - 1) & ~3u;
+}
 
 uint32_t ChipModel::ReadCmdbSpace(ChipModel& chip, bool counted) {
     const uint32_t used = (chip.cmdWrite_ - chip.cmdRead_) & kRingMask;
@@ -446,7 +482,9 @@ void ChipModel::RunCoprocessor() {
     running_ = false;
 }
 
-uint32_t ChipModel::RingAvailable() const { return (cmdWrite_ - cmdRead_) & kRingMask; }
+uint32_t ChipModel::RingAvailable() const {
+    return (cmdWrite_ - cmdRead_) & kRingMask;
+}
 
 uint8_t ChipModel::RingByte(uint32_t byteIndex) const {
     return mem_[RAM_CMD + ((cmdRead_ + byteIndex) & kRingMask)];
@@ -454,16 +492,19 @@ uint8_t ChipModel::RingByte(uint32_t byteIndex) const {
 
 uint32_t ChipModel::RingWord(uint32_t wordIndex) const {
     const uint32_t at = 4 * wordIndex;
-    return uint32_t(RingByte(at)) | uint32_t(RingByte(at + 1)) << 8 | uint32_t(RingByte(at + 2)) << 16 |
-           uint32_t(RingByte(at + 3)) << 24;
+    return uint32_t(RingByte(at)) | uint32_t(RingByte(at + 1)) << 8 |
+           uint32_t(RingByte(at + 2)) << 16 | uint32_t(RingByte(at + 3)) << 24;
 }
 
 void ChipModel::RingPoke(uint32_t wordIndex, uint32_t value) {
     for (uint32_t i = 0; i < 4; ++i)
-        mem_[RAM_CMD + ((cmdRead_ + 4 * wordIndex + i) & kRingMask)] = static_cast<uint8_t>(value >> (8 * i));
+        mem_[RAM_CMD + ((cmdRead_ + 4 * wordIndex + i) & kRingMask)] =
+            static_cast<uint8_t>(value >> (8 * i));
 }
 
-void ChipModel::RingConsume(uint32_t bytes) { cmdRead_ = (cmdRead_ + bytes) & kRingMask; }
+void ChipModel::RingConsume(uint32_t bytes) {
+    cmdRead_ = (cmdRead_ + bytes) & kRingMask;
+}
 
 void ChipModel::BeginStream(CoStreamFn fn) {
     streamFn_ = fn;
@@ -471,7 +512,8 @@ void ChipModel::BeginStream(CoStreamFn fn) {
 }
 
 CoLogEntry* ChipModel::CurrentEntry() {
-    if (currentEntry_ < 0 || currentEntry_ >= static_cast<int>(current_.entries.size())) return nullptr;
+    if (currentEntry_ < 0 || currentEntry_ >= static_cast<int>(current_.entries.size()))
+        return nullptr;
     return &current_.entries[currentEntry_];
 }
 
@@ -481,7 +523,9 @@ void ChipModel::Fault() {
     stream_ = CoStreamState();
 }
 
-void ChipModel::InjectCoprocessorFault() { Fault(); }
+void ChipModel::InjectCoprocessorFault() {
+    Fault();
+}
 
 void ChipModel::AppendDisplayList(uint32_t word) {
     if (cmdDl_ + 4 > RAM_DL_SIZE) return; // a full list takes no more words
@@ -583,7 +627,8 @@ void ChipModel::Swap() {
         }
         const uint32_t number = current_.number;
         frames_.push_back(std::move(current_));
-        while (frames_.size() > options_.maxLoggedFrames) frames_.pop_front();
+        while (frames_.size() > options_.maxLoggedFrames)
+            frames_.pop_front();
         current_ = FrameRecord();
         current_.number = number + 1;
         currentEntry_ = -1;

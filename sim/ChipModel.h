@@ -46,8 +46,8 @@ struct ChipOptions {
 };
 
 enum class ChipPower {
-    Off,    // PD_N low: everything ignored, MISO reads 0
-    Sleep,  // PD_N high, waiting for ACTIVE: only host commands
+    Off,   // PD_N low: everything ignored, MISO reads 0
+    Sleep, // PD_N high, waiting for ACTIVE: only host commands
     Active,
 };
 
@@ -60,7 +60,7 @@ struct BusTransaction {
 struct ChipDrawState; // sim/coproc: co-processor drawing state, renderer, touch
 
 class ChipModel : public SimWireChip {
-public:
+  public:
     static constexpr uint32_t kMemorySize = 0x400000; // the whole 22-bit space
 
     explicit ChipModel(const ChipOptions& options = ChipOptions());
@@ -105,7 +105,8 @@ public:
 
     // Called on every swap (CMD_SWAP or REG_DLSWAP) with the displayed list
     // (all 2048 words of RAM_DL).
-    using SwapHook = std::function<void(ChipModel& chip, const uint32_t* displayList, uint32_t words)>;
+    using SwapHook =
+        std::function<void(ChipModel& chip, const uint32_t* displayList, uint32_t words)>;
     void SetSwapHook(SwapHook hook) { swapHook_ = std::move(hook); }
 
     // The drawing half of the model (sim/coproc/ChipDraw.h).
@@ -149,7 +150,7 @@ public:
     // SimWireChip
     void OnPinChange(int gpio, int level) override;
 
-private:
+  private:
     enum class Phase { Header, Write, CmdbWrite, ReadDummy, Read, Ignore };
 
     void Reset();
@@ -226,7 +227,7 @@ private:
     int streamEntry_ = -1; // log entry of the streaming command in current_
     uint32_t lastDataEnd_ = 0;
     int currentEntry_ = -1;
-    CoCall scratchCall_;  // the command being decoded
+    CoCall scratchCall_; // the command being decoded
 
     // Log
     std::deque<FrameRecord> frames_;

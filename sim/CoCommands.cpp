@@ -82,7 +82,9 @@ CoStep InflateStream(ChipModel& chip) {
 
 // ---- handlers
 
-CoStep Co_LogOnly(ChipModel&, const CoCall&) { return CoStep::Done; }
+CoStep Co_LogOnly(ChipModel&, const CoCall&) {
+    return CoStep::Done;
+}
 
 CoStep Co_DlStart(ChipModel& chip, const CoCall&) {
     chip.CmdDl() = 0;
@@ -111,15 +113,18 @@ CoStep Co_MemZero(ChipModel& chip, const CoCall& call) {
 }
 
 CoStep Co_MemCpy(ChipModel& chip, const CoCall& call) {
-    if (!InMemory(call.args[0], call.args[2]) || !InMemory(call.args[1], call.args[2])) return CoStep::Fault;
-    memmove(chip.Memory() + call.args[0], chip.Memory() + call.args[1], static_cast<size_t>(call.args[2]));
+    if (!InMemory(call.args[0], call.args[2]) || !InMemory(call.args[1], call.args[2]))
+        return CoStep::Fault;
+    memmove(chip.Memory() + call.args[0], chip.Memory() + call.args[1],
+            static_cast<size_t>(call.args[2]));
     return CoStep::Done;
 }
 
 CoStep Co_Append(ChipModel& chip, const CoCall& call) {
     if (!InMemory(call.args[0], call.args[1])) return CoStep::Fault;
     const uint32_t address = static_cast<uint32_t>(call.args[0]);
-    for (uint32_t i = 0; i + 4 <= call.args[1]; i += 4) chip.AppendDisplayList(chip.Read32(address + i));
+    for (uint32_t i = 0; i + 4 <= call.args[1]; i += 4)
+        chip.AppendDisplayList(chip.Read32(address + i));
     return CoStep::Done;
 }
 
@@ -192,7 +197,8 @@ const CoCommandDef* CoCommand_Find(uint32_t word) {
     // Built once: the low byte of a command word indexes its row.
     static const CoCommandDef* const* index = [] {
         static const CoCommandDef* rows[256] = {};
-        for (uint32_t i = 0; i < kCoCommandCount; ++i) rows[kCoCommands[i].word & 0xFF] = &kCoCommands[i];
+        for (uint32_t i = 0; i < kCoCommandCount; ++i)
+            rows[kCoCommands[i].word & 0xFF] = &kCoCommands[i];
         return rows;
     }();
     if ((word & 0xFFFFFF00u) != 0xFFFFFF00u) return nullptr;

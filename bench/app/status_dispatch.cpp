@@ -39,16 +39,17 @@ const char* const kSecondOfStatus[] = {
 constexpr size_t kLines = sizeof(kSecondOfStatus) / sizeof(kSecondOfStatus[0]);
 
 void BM_DispatchStatusMix(benchmark::State& state) {
-  std::memset(&liveState, 0, sizeof(liveState));
-  StatusState_Reset();
-  std::strcpy(liveState.uhfCompatTable[0], "MODE:TRIMTALK,GMSK,4800");
-  for (auto _ : state) {
-    for (const char* line : kSecondOfStatus) StatusMessage_Dispatch(line);
-    benchmark::DoNotOptimize(liveState.updated);
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kLines));
-  state.SetLabel("items = status lines");
+    std::memset(&liveState, 0, sizeof(liveState));
+    StatusState_Reset();
+    std::strcpy(liveState.uhfCompatTable[0], "MODE:TRIMTALK,GMSK,4800");
+    for (auto _ : state) {
+        for (const char* line : kSecondOfStatus)
+            StatusMessage_Dispatch(line);
+        benchmark::DoNotOptimize(liveState.updated);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kLines));
+    state.SetLabel("items = status lines");
 }
 BENCHMARK(BM_DispatchStatusMix);
 
-}  // namespace
+} // namespace

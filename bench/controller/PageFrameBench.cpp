@@ -39,7 +39,8 @@ constexpr char kStatus[] =
     "@gnssstat,RTK FIXED\n@trackstat,12,8,6,9,10\n@psrdop,1.2,0.8,1.0\n@hdgstat,123.456,0.05\n"
     "@serialcom,1,NMEA OUT,RS232,115200,8,1,N,0,Y,GGA-  1;RMC- 10;\n"
     "@ethcom,1,NMEA OUT,UDP,192.168.001.020:05000,GGA-  1;\n@ethernet,192.168.001.010:3001,1\n"
-    "@netmask,255.255.255.000\n@gateway,192.168.001.001\n@wifistat,ON\n@antenna,RF1-RF2\n@brightness,96\n";
+    "@netmask,255.255.255.000\n@gateway,192.168.001.001\n@wifistat,ON\n@antenna,RF1-RF2\n@"
+    "brightness,96\n";
 constexpr char kChange[] = "@pos,51.5,-1.25,80.5,RTK FIXED,0.012,0.020,14\n@battery,63,0\n";
 
 uint64_t PinOperations() {
@@ -93,13 +94,18 @@ struct Bench {
         navigation.configIndex = -1;
         navigation.editMode = 0;
         switch (e.role) {
-            case PageRole::Status: navigation.statusIndex = e.index; break;
-            case PageRole::Config:
-                navigation.configIndex = e.index;
-                kScreenEditors[e.index].load(frameState);
-                break;
-            case PageRole::Saver: navigation.saverPhase = e.index; break;
-            default: break;
+        case PageRole::Status:
+            navigation.statusIndex = e.index;
+            break;
+        case PageRole::Config:
+            navigation.configIndex = e.index;
+            kScreenEditors[e.index].load(frameState);
+            break;
+        case PageRole::Saver:
+            navigation.saverPhase = e.index;
+            break;
+        default:
+            break;
         }
         Screens_ApplyVisibility(&appObject, &navigation, frameState);
         ConfigPage_Refresh(&appObject, frameState, navigation);
@@ -136,7 +142,8 @@ struct Bench {
         constexpr int kRounds = 20;
         double logic = 0, refresh = 0;
         for (int i = 0; i < kRounds; ++i) {
-            Deliver(i % 2 ? kChange : "@pos,51.6,-1.26,80.4,RTK FLOAT,0.013,0.021,15\n@battery,62,1\n");
+            Deliver(i % 2 ? kChange
+                          : "@pos,51.6,-1.26,80.4,RTK FLOAT,0.013,0.021,15\n@battery,62,1\n");
             auto start = Clock::now();
             App_Logic(&appObject);
             logic += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -150,10 +157,11 @@ struct Bench {
     }
 };
 
-}  // namespace
+} // namespace
 
 int main() {
-    if (chdir(MARLUNE_PAGE_BITMAP_DIR) != 0) std::fprintf(stderr, "no page bitmaps at %s\n", MARLUNE_PAGE_BITMAP_DIR);
+    if (chdir(MARLUNE_PAGE_BITMAP_DIR) != 0)
+        std::fprintf(stderr, "no page bitmaps at %s\n", MARLUNE_PAGE_BITMAP_DIR);
     // The program's own messages (bitmap loads, link) are not the bench's output.
     std::fflush(stdout);
     const int savedStdout = dup(1);
@@ -170,16 +178,20 @@ int main() {
         Bench::Figures rendered = bench.MeasureFrame(true, true);
         double logic = 0, refresh = 0;
         bench.MeasureLogic(&logic, &refresh);
-        std::snprintf(line, sizeof line, "| %-22s | %6.0f | %7.0f | %6.0f | %7.0f | %7.0f | %7.1f | %7.1f |\n",
-                      kScreenSet[slot].name, steady.busBytes, steady.pinOps, status.busBytes, status.pinOps, logic,
-                      refresh, rendered.micros / 1000.0);
+        std::snprintf(line, sizeof line,
+                      "| %-22s | %6.0f | %7.0f | %6.0f | %7.0f | %7.0f | %7.1f | %7.1f |\n",
+                      kScreenSet[slot].name, steady.busBytes, steady.pinOps, status.busBytes,
+                      status.pinOps, logic, refresh, rendered.micros / 1000.0);
         table += line;
     }
     std::fflush(stdout);
     dup2(savedStdout, 1);
-    std::printf("| page                   | bus B  | pin ops | bus B  | pin ops | logic   | refresh | frame   |\n"
-                "|                        | steady | steady  | status | status  | us      | us      | ms      |\n"
-                "|------------------------|--------|---------|--------|---------|---------|---------|---------|\n"
+    std::printf("| page                   | bus B  | pin ops | bus B  | pin ops | logic   | "
+                "refresh | frame   |\n"
+                "|                        | steady | steady  | status | status  | us      | us     "
+                " | ms      |\n"
+                "|------------------------|--------|---------|--------|---------|---------|--------"
+                "-|---------|\n"
                 "%s",
                 table.c_str());
     StatusLink_Stop();

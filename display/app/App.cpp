@@ -55,15 +55,14 @@ void WriteBacklight(uint8_t duty) {
 
 // Each pass goes page by page and looks at the active flag just before the
 // call, so that a page made inactive earlier in the same pass is skipped.
-template <typename Pass>
-void ForEachActivePage(AppObject* app, Pass pass) {
+template <typename Pass> void ForEachActivePage(AppObject* app, Pass pass) {
     for (int slot = 1; slot <= kScreenSlotCount; ++slot) {
         Widget* page = app->pages[slot];
         if (page && Widget_Has(page, WIDGET_ACTIVE)) pass(page);
     }
 }
 
-}  // namespace
+} // namespace
 
 void App_ResetLogic() {
     timerPending = 1;

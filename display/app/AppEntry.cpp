@@ -11,7 +11,7 @@
 namespace {
 HalContext hal;
 AppEntryPoints entryPoints;
-}  // namespace
+} // namespace
 
 void DisplayController_Main() {
     // Line-buffered even into a pipe or the journal: messages appear at once.

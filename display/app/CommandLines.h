@@ -16,70 +16,70 @@ constexpr size_t kCommandTextCapacity = 256;
 constexpr int kPortMessagePairCount = 9;
 
 struct CommandSends {
-  int count;
-  char texts[kCommandMaxSends][kCommandTextCapacity];
+    int count;
+    char texts[kCommandMaxSends][kCommandTextCapacity];
 };
 
 // One (message, rate) choice of a port's output list; index 0 is "---".
 struct PortMessagePair {
-  int message;
-  int rate;
+    int message;
+    int rate;
 };
 
 struct PositionCommand {
-  int sourceIndex;            // correction source list
-  int formatIndex;            // correction format list; ignored for MSK
-  const char* casterAddress;  // "%03u.%03u.%03u.%03u:%05u" as edited
-  int mountPointIndex;
+    int sourceIndex;           // correction source list
+    int formatIndex;           // correction format list; ignored for MSK
+    const char* casterAddress; // "%03u.%03u.%03u.%03u:%05u" as edited
+    int mountPointIndex;
 };
 
 struct SerialPortCommand {
-  int port;  // 1..3
-  int rtkMode;
-  int modeIndex;
-  int standardIndex;
-  int baudIndex;
-  int dataBitsIndex;
-  int parityIndex;
-  int stopBitsIndex;
-  int portFlagIndex;  // the letter last reported for the port
-  PortMessagePair messages[kPortMessagePairCount];
+    int port; // 1..3
+    int rtkMode;
+    int modeIndex;
+    int standardIndex;
+    int baudIndex;
+    int dataBitsIndex;
+    int parityIndex;
+    int stopBitsIndex;
+    int portFlagIndex; // the letter last reported for the port
+    PortMessagePair messages[kPortMessagePairCount];
 };
 
 struct NetworkPortCommand {
-  int port;  // 1..3
-  int rtkMode;
-  int modeIndex;
-  int protocolIndex;
-  const char* remoteEnd;  // "%03u.%03u.%03u.%03u:%05u" as edited
-  PortMessagePair messages[kPortMessagePairCount];
+    int port; // 1..3
+    int rtkMode;
+    int modeIndex;
+    int protocolIndex;
+    const char* remoteEnd; // "%03u.%03u.%03u.%03u:%05u" as edited
+    PortMessagePair messages[kPortMessagePairCount];
 };
 
 struct NetworkCommand {
-  bool dhcpOn;
-  const char* address;  // texts as edited; a ":" suffix is not sent
-  const char* netmask;
-  const char* gateway;
+    bool dhcpOn;
+    const char* address; // texts as edited; a ":" suffix is not sent
+    const char* netmask;
+    const char* gateway;
 };
 
 struct SystemCommand {
-  bool wifiOn;
-  bool gsmOn;
-  bool antenna1;
-  bool antenna2;
-  bool loggingOn;
-  bool factoryReset;
-  bool deleteLogs;
-  bool rover;  // rtkMode 1; base station otherwise
-  int brightnessPercent;
+    bool wifiOn;
+    bool gsmOn;
+    bool antenna1;
+    bool antenna2;
+    bool loggingOn;
+    bool factoryReset;
+    bool deleteLogs;
+    bool rover; // rtkMode 1; base station otherwise
+    int brightnessPercent;
 };
 
 struct BaseStationCommand {
-  const char* rtkText1;  // as last reported
-  const char* rtkText2;
-  double latitude;
-  double longitude;
-  double height;
+    const char* rtkText1; // as last reported
+    const char* rtkText2;
+    double latitude;
+    double longitude;
+    double height;
 };
 
 int Command_AppVersion(CommandSends* out);

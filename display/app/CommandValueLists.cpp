@@ -2,9 +2,8 @@
 
 namespace {
 
-template <int N>
-constexpr ValueList MakeList(const char* const (&entries)[N]) {
-  return ValueList{entries, N};
+template <int N> constexpr ValueList MakeList(const char* const (&entries)[N]) {
+    return ValueList{entries, N};
 }
 
 const char* const kCorrectionSources[] = {"UHF  ", "GSM  ", "MSK  ", "NCOM "};
@@ -33,9 +32,10 @@ const char* const kNmeaMessages[] = {"---", "GGA", "GLL", "GRS", "GSA", "GST",
                                      "GSV", "HDT", "RMC", "VTG", "ZDA"};
 const char* const kNmeaRates[] = {"---", "  1", "  2", "  5", " 10", " 20", " 50", "100"};
 const char* const kInsMessages[] = {"---", "HVE", "PVA", "PRH", "TSS"};
-const char* const kInsRates[] = {"---", "NEW", "  1", "  2", "  5", " 10", " 20", " 50", "100", "200"};
+const char* const kInsRates[] = {"---", "NEW", "  1", "  2", "  5",
+                                 " 10", " 20", " 50", "100", "200"};
 
-}  // namespace
+} // namespace
 
 const ValueList kCorrectionSourceList = MakeList(kCorrectionSources);
 const ValueList kCorrectionFormatList = MakeList(kCorrectionFormats);
@@ -60,14 +60,14 @@ const ValueList kInsMessageList = MakeList(kInsMessages);
 const ValueList kInsRateList = MakeList(kInsRates);
 
 const char* ValueList_Text(const ValueList& list, int index) {
-  if (index < 0 || index >= list.count) return nullptr;
-  return list.entries[index];
+    if (index < 0 || index >= list.count) return nullptr;
+    return list.entries[index];
 }
 
 const ValueList& ValueList_SerialModes(int rtkMode) {
-  return rtkMode == 1 ? kSerialModeRoverList : kSerialModeBaseList;
+    return rtkMode == 1 ? kSerialModeRoverList : kSerialModeBaseList;
 }
 
 const ValueList& ValueList_NetworkModes(int rtkMode) {
-  return rtkMode == 1 ? kNetworkModeRoverList : kNetworkModeBaseList;
+    return rtkMode == 1 ? kNetworkModeRoverList : kNetworkModeBaseList;
 }

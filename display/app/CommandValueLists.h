@@ -5,8 +5,8 @@
 // texts as they are.
 
 struct ValueList {
-  const char* const* entries;
-  int count;
+    const char* const* entries;
+    int count;
 };
 
 extern const ValueList kCorrectionSourceList;

@@ -15,61 +15,61 @@ constexpr int kIpTextLength = 21;
 constexpr int kFrequencyDigitCount = 6;
 
 struct PositionEditor {
-    int sourceIndex;  // correction source list
-    int formatIndex;  // correction format list
+    int sourceIndex; // correction source list
+    int formatIndex; // correction format list
     char caster[kIpTextLength + 1];
     int mountPointIndex;
 };
 
 struct HeadingEditor {
-    char row[8];  // "%+07.2f": sign, three digits, ".", two digits
+    char row[8]; // "%+07.2f": sign, three digits, ".", two digits
 };
 
 struct InsEditor {
-    char rows[kInsOffsetCount][9];  // "%+08.3f": sign, three digits, ".", three digits
+    char rows[kInsOffsetCount][9]; // "%+08.3f": sign, three digits, ".", three digits
 };
 
 struct GnssEditor {
-    int ppsIndex;         // PPS mode list
-    float elevationMask;  // whole degrees 0..90
+    int ppsIndex;        // PPS mode list
+    float elevationMask; // whole degrees 0..90
 };
 
 struct LbandEditor {
-    int manual;  // 0 automatic, 1 manual
-    int baudIndex;  // L-band baud list
-    int digits[kFrequencyDigitCount];  // tens, units of MHz, four decimals (above 1500 MHz)
+    int manual;                       // 0 automatic, 1 manual
+    int baudIndex;                    // L-band baud list
+    int digits[kFrequencyDigitCount]; // tens, units of MHz, four decimals (above 1500 MHz)
 };
 
 struct MskEditor {
     int manual;
-    int frequencyTenths;  // tenths of a kHz, 2835..3250
+    int frequencyTenths; // tenths of a kHz, 2835..3250
 };
 
 struct UhfEditor {
-    int modeIndex;    // always 0 ("Rx")
-    int compatIndex;  // line of uhfCompatTable, -1 none
-    int digits[kFrequencyDigitCount];  // tens, units of MHz, four decimals (above 400 MHz)
+    int modeIndex;                    // always 0 ("Rx")
+    int compatIndex;                  // line of uhfCompatTable, -1 none
+    int digits[kFrequencyDigitCount]; // tens, units of MHz, four decimals (above 400 MHz)
 };
 
 struct SerialPortEditor {
-    int port;  // 0..2 = COM1..COM3
+    int port; // 0..2 = COM1..COM3
     int standardIndex;
     int baudIndex;
     int dataBitsIndex;
     int parityIndex;
     int stopBitsIndex;
-    char portFlag;  // letter last reported, not editable
-    int rtkMode;    // role the values were loaded for: picks the mode list
-    int modeIndex;  // rover or base serial mode list
+    char portFlag; // letter last reported, not editable
+    int rtkMode;   // role the values were loaded for: picks the mode list
+    int modeIndex; // rover or base serial mode list
     PortMessagePair pairs[kPortMessagePairCount];
 };
 
 struct NetworkPortEditor {
-    int port;  // 0..2 = ICOM1..ICOM3
-    int protocolIndex;  // 0 TCP, 1 UDP
+    int port;          // 0..2 = ICOM1..ICOM3
+    int protocolIndex; // 0 TCP, 1 UDP
     char remote[kIpTextLength + 1];
-    int rtkMode;    // role the values were loaded for: picks the mode list
-    int modeIndex;  // rover or base network mode list
+    int rtkMode;   // role the values were loaded for: picks the mode list
+    int modeIndex; // rover or base network mode list
     PortMessagePair pairs[kPortMessagePairCount];
 };
 
@@ -88,14 +88,14 @@ struct SystemEditor {
     int logging;
     int factoryReset;
     int deleteLogs;
-    int rtkMode;  // 1 rover, 0 base
-    int brightnessPercent;  // 0..100
+    int rtkMode;           // 1 rover, 0 base
+    int brightnessPercent; // 0..100
 };
 
 struct BaseStationEditor {
-    char latitude[12];   // "%+011.7f": sign, 2 + 7 digits
-    char longitude[13];  // "%+012.7f": sign, 3 + 7 digits
-    char height[10];     // "%+09.3f": sign, 4 + 3 digits
+    char latitude[12];  // "%+011.7f": sign, 2 + 7 digits
+    char longitude[13]; // "%+012.7f": sign, 3 + 7 digits
+    char height[10];    // "%+09.3f": sign, 4 + 3 digits
 };
 
 struct EditorValues {

@@ -9,19 +9,19 @@
 
 const MenuEntry kMenuTable[kMenuEntryCount] = {
     // left, right, up, down, opens
-    {-1, 1, -1, -1, kConfigPosition},      // position
-    {0, 2, -1, -1, kConfigHeading},        // heading
-    {1, 3, -1, -1, kConfigIns},            // INS
-    {2, 4, -1, -1, kConfigGnss},           // GNSS
-    {3, 5, -1, -1, kConfigLband},          // L-band
-    {4, 6, -1, -1, kConfigMsk},            // MSK
-    {5, 7, -1, -1, kConfigUhf},            // UHF
-    {6, 8, -1, -1, -1},                    // GSM
-    {7, 9, -1, -1, kConfigSerialPorts},    // serial ports
-    {8, 10, -1, -1, kConfigNetworkPorts},  // network ports
-    {9, 11, -1, -1, kConfigNetwork},       // network
-    {10, 12, -1, -1, kConfigSystem},       // system status
-    {11, -1, -1, -1, -1},                  // system information
+    {-1, 1, -1, -1, kConfigPosition},     // position
+    {0, 2, -1, -1, kConfigHeading},       // heading
+    {1, 3, -1, -1, kConfigIns},           // INS
+    {2, 4, -1, -1, kConfigGnss},          // GNSS
+    {3, 5, -1, -1, kConfigLband},         // L-band
+    {4, 6, -1, -1, kConfigMsk},           // MSK
+    {5, 7, -1, -1, kConfigUhf},           // UHF
+    {6, 8, -1, -1, -1},                   // GSM
+    {7, 9, -1, -1, kConfigSerialPorts},   // serial ports
+    {8, 10, -1, -1, kConfigNetworkPorts}, // network ports
+    {9, 11, -1, -1, kConfigNetwork},      // network
+    {10, 12, -1, -1, kConfigSystem},      // system status
+    {11, -1, -1, -1, -1},                 // system information
 };
 
 namespace {
@@ -44,22 +44,24 @@ bool IsArrow(char k) {
 // screens' refusals; returns the new field (the old one when refused).
 int MoveFocus(int screen, int field, char k, const DisplayState& state) {
     switch (screen) {
-        case kConfigNetwork:
-            if (editorValues.network.dhcp) return field;
-            break;
-        case kConfigMsk:
-            if (editorValues.msk.manual == 0) return field;
-            break;
-        case kConfigLband:
-            if (editorValues.lband.manual == 0 && (k == 'l' || k == 'r')) return field;
-            break;
-        default: break;
+    case kConfigNetwork:
+        if (editorValues.network.dhcp) return field;
+        break;
+    case kConfigMsk:
+        if (editorValues.msk.manual == 0) return field;
+        break;
+    case kConfigLband:
+        if (editorValues.lband.manual == 0 && (k == 'l' || k == 'r')) return field;
+        break;
+    default:
+        break;
     }
     int next = FocusTable_Move(screen, field, k);
     // Message pairs only for a rover port whose mode outputs messages.
-    if (screen == kConfigSerialPorts && next > 6 && !SerialPortEditor_OutputsMessages(state)) return field;
+    if (screen == kConfigSerialPorts && next > 6 && !SerialPortEditor_OutputsMessages(state))
+        return field;
     if (screen == kConfigNetworkPorts) {
-        next = NetworkPortEditor_MoveFocus(field, k);  // skips the remote end while TCP
+        next = NetworkPortEditor_MoveFocus(field, k); // skips the remote end while TCP
         if (next >= 20 && next <= 37 && !NetworkPortEditor_OutputsMessages(state)) return field;
     }
     return next;
@@ -135,7 +137,7 @@ void EditKey(char k, const DisplayState& state, const NavigationHooks& hooks) {
     RefreshConfig(hooks);
 }
 
-}  // namespace
+} // namespace
 
 bool Menu_EntryAvailable(int entry, const DisplayState& state) {
     if (entry == kStatusIns && state.insSpanFlag == 0) return false;
@@ -149,7 +151,11 @@ int Menu_Move(int entry, char key, const DisplayState& state) {
     int at = entry;
     for (int steps = 0; steps < kMenuEntryCount; ++steps) {
         const MenuEntry& e = kMenuTable[at];
-        int next = key == 'l' ? e.left : key == 'r' ? e.right : key == 'u' ? e.up : key == 'd' ? e.down : -1;
+        int next = key == 'l'   ? e.left
+                   : key == 'r' ? e.right
+                   : key == 'u' ? e.up
+                   : key == 'd' ? e.down
+                                : -1;
         if (next < 0) return entry;
         if (Menu_EntryAvailable(next, state)) return next;
         at = next;
@@ -187,7 +193,8 @@ void Navigation_HandleKey(DisplayState* state, bool infoPageActive, const Naviga
     state->pendingKey[0] = '\0';
 }
 
-void Navigation_SecondTick(uint32_t nowMs, const DisplayState& state, const NavigationHooks& hooks) {
+void Navigation_SecondTick(uint32_t nowMs, const DisplayState& state,
+                           const NavigationHooks& hooks) {
     const uint32_t second = nowMs / 1000;
     if (second == lastTickSecond) return;
     lastTickSecond = second;

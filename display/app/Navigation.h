@@ -10,8 +10,8 @@
 #include "NavigationState.h"
 
 struct NavigationHooks {
-    void (*showPages)(void* context);      // visibility + "@current_screen"
-    void (*refreshConfig)(void* context);  // refresh of the open configuration page
+    void (*showPages)(void* context);     // visibility + "@current_screen"
+    void (*refreshConfig)(void* context); // refresh of the open configuration page
     void* context;
 };
 

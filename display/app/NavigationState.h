@@ -45,10 +45,10 @@ enum StatusScreen : int {
 };
 
 struct NavigationState {
-    int saverPhase;     // -1 menu mode, 0..3 screen saver phase
-    int statusIndex;    // selected menu entry 0..12
-    int configIndex;    // open configuration screen 0..11, -1 none
-    uint8_t editMode;   // 1 while the focused field is being edited
+    int saverPhase;   // -1 menu mode, 0..3 screen saver phase
+    int statusIndex;  // selected menu entry 0..12
+    int configIndex;  // open configuration screen 0..11, -1 none
+    uint8_t editMode; // 1 while the focused field is being edited
     int focusIndex[kConfigScreenCount];
     int saverCountdown; // seconds before the screen saver starts
     int stepCountdown;  // seconds before the next screen-saver phase

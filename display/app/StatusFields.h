@@ -13,13 +13,13 @@
 using FieldSignature = const char*;
 
 struct FieldToken {
-  const char* text;
-  size_t length;
+    const char* text;
+    size_t length;
 };
 
 // Walks the comma-separated tokens of a line.
 struct FieldCursor {
-  const char* next;
+    const char* next;
 };
 
 FieldCursor StatusFields_Begin(const char* line);

@@ -4,61 +4,61 @@
 #include <cstring>
 
 void StatusLineSplitter_Reset(StatusLineSplitter* splitter) {
-  std::memset(splitter, 0, sizeof *splitter);
+    std::memset(splitter, 0, sizeof *splitter);
 }
 
 void StatusLineSplitter_Feed(StatusLineSplitter* splitter, const char* chunk, size_t length,
                              StatusLineHandler handler, void* context) {
-  std::memset(splitter->combinedText, 0, sizeof splitter->combinedText);
-  std::memset(splitter->lineBuffer, 0, sizeof splitter->lineBuffer);
+    std::memset(splitter->combinedText, 0, sizeof splitter->combinedText);
+    std::memset(splitter->lineBuffer, 0, sizeof splitter->lineBuffer);
 
-  if (length > kReceiveChunkSize) length = kReceiveChunkSize;
-  size_t carried = std::strlen(splitter->carryBuffer);
-  size_t received = strnlen(chunk, length);
-  std::memcpy(splitter->combinedText, splitter->carryBuffer, carried);
-  std::memcpy(splitter->combinedText + carried, chunk, received);
-  const char* text = splitter->combinedText;
-  size_t textLength = carried + received;
-  size_t at = 0;
+    if (length > kReceiveChunkSize) length = kReceiveChunkSize;
+    size_t carried = std::strlen(splitter->carryBuffer);
+    size_t received = strnlen(chunk, length);
+    std::memcpy(splitter->combinedText, splitter->carryBuffer, carried);
+    std::memcpy(splitter->combinedText + carried, chunk, received);
+    const char* text = splitter->combinedText;
+    size_t textLength = carried + received;
+    size_t at = 0;
 
-  if (splitter->skippingDroppedLine) {
-    const char* end = static_cast<const char*>(std::memchr(text, '\n', textLength));
-    if (!end) return;
-    splitter->skippingDroppedLine = false;
-    at = static_cast<size_t>(end - text) + 1;
-  }
+    if (splitter->skippingDroppedLine) {
+        const char* end = static_cast<const char*>(std::memchr(text, '\n', textLength));
+        if (!end) return;
+        splitter->skippingDroppedLine = false;
+        at = static_cast<size_t>(end - text) + 1;
+    }
 
-  while (at < textLength) {
-    if (text[at] != '@') {
-      ++at;
-      continue;
+    while (at < textLength) {
+        if (text[at] != '@') {
+            ++at;
+            continue;
+        }
+        const char* start = text + at;
+        size_t rest = textLength - at;
+        const char* end = static_cast<const char*>(std::memchr(start, '\n', rest));
+        if (end) {
+            size_t lineLength = static_cast<size_t>(end - start) + 1;
+            std::memcpy(splitter->lineBuffer, start, lineLength);
+            splitter->lineBuffer[lineLength] = '\0';
+            handler(splitter->lineBuffer, context);
+            std::memset(splitter->carryBuffer, 0, sizeof splitter->carryBuffer);
+            at += lineLength;
+            continue;
+        }
+        if (rest < kCarryBufferSize) {
+            std::memcpy(splitter->lineBuffer, start, rest);
+            splitter->lineBuffer[rest] = '\0';
+            std::printf("Incomplete message,%d, %s\n", static_cast<int>(textLength + 1),
+                        splitter->lineBuffer);
+            std::memcpy(splitter->carryBuffer, start, rest);
+            splitter->carryBuffer[rest] = '\0';
+        } else {
+            std::printf("Incomplete message of %d characters dropped: longer than %d\n",
+                        static_cast<int>(rest), static_cast<int>(kCarryBufferSize - 1));
+            std::memset(splitter->carryBuffer, 0, sizeof splitter->carryBuffer);
+            splitter->skippingDroppedLine = true;
+        }
+        std::fflush(stdout);
+        break;
     }
-    const char* start = text + at;
-    size_t rest = textLength - at;
-    const char* end = static_cast<const char*>(std::memchr(start, '\n', rest));
-    if (end) {
-      size_t lineLength = static_cast<size_t>(end - start) + 1;
-      std::memcpy(splitter->lineBuffer, start, lineLength);
-      splitter->lineBuffer[lineLength] = '\0';
-      handler(splitter->lineBuffer, context);
-      std::memset(splitter->carryBuffer, 0, sizeof splitter->carryBuffer);
-      at += lineLength;
-      continue;
-    }
-    if (rest < kCarryBufferSize) {
-      std::memcpy(splitter->lineBuffer, start, rest);
-      splitter->lineBuffer[rest] = '\0';
-      std::printf("Incomplete message,%d, %s\n", static_cast<int>(textLength + 1),
-                  splitter->lineBuffer);
-      std::memcpy(splitter->carryBuffer, start, rest);
-      splitter->carryBuffer[rest] = '\0';
-    } else {
-      std::printf("Incomplete message of %d characters dropped: longer than %d\n",
-                  static_cast<int>(rest), static_cast<int>(kCarryBufferSize - 1));
-      std::memset(splitter->carryBuffer, 0, sizeof splitter->carryBuffer);
-      splitter->skippingDroppedLine = true;
-    }
-    std::fflush(stdout);
-    break;
-  }
 }

@@ -21,10 +21,10 @@ constexpr size_t kLineBufferSize = kCombinedTextSize;
 using StatusLineHandler = void (*)(const char* line, void* context);
 
 struct StatusLineSplitter {
-  char carryBuffer[kCarryBufferSize];
-  char combinedText[kCombinedTextSize];
-  char lineBuffer[kLineBufferSize];
-  bool skippingDroppedLine;
+    char carryBuffer[kCarryBufferSize];
+    char combinedText[kCombinedTextSize];
+    char lineBuffer[kLineBufferSize];
+    bool skippingDroppedLine;
 };
 
 void StatusLineSplitter_Reset(StatusLineSplitter* splitter);

@@ -18,11 +18,11 @@ constexpr uint16_t kStatusServicePort = 9088;
 // Lock order: rxLock before stateLock (StatusLocks.h).  txLock only orders
 // sends among themselves.
 struct StatusLink {
-  std::mutex rxLock;      // held while one received chunk is split and dispatched
-  std::mutex* stateLock;  // guards liveState; shared with its writers
-  std::mutex txLock;      // serialises sends
-  int socketFd;           // connected socket, -1 before the first connection
-  std::thread thread;     // the receive thread
+    std::mutex rxLock;     // held while one received chunk is split and dispatched
+    std::mutex* stateLock; // guards liveState; shared with its writers
+    std::mutex txLock;     // serialises sends
+    int socketFd;          // connected socket, -1 before the first connection
+    std::thread thread;    // the receive thread
 };
 
 extern StatusLink statusLink;

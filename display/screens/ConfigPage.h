@@ -7,7 +7,7 @@
 #include "NavigationState.h"
 #include "Page.h"
 
-extern const char kEditModeTitle[];  // " EDIT MODE < > "
+extern const char kEditModeTitle[]; // " EDIT MODE < > "
 
 // Common step 1 and 2: false when the page is inactive (nothing to do);
 // otherwise writes the title slot and returns true.

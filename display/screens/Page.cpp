@@ -1,7 +1,7 @@
 #include "Page.h"
 
-#include <cstdlib>
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 #include "ScreenThemes.h"
@@ -14,29 +14,23 @@ Page* Owner(void* owner) {
 
 // Property callbacks take only the owner (the page), so the slot number is
 // part of the function: one instance per slot.
-template <int N>
-const char* TextOfSlot(void* owner) {
+template <int N> const char* TextOfSlot(void* owner) {
     return Owner(owner)->textSlots[N];
 }
-template <int N>
-const Theme* ThemeOfSlot(void* owner) {
+template <int N> const Theme* ThemeOfSlot(void* owner) {
     return Owner(owner)->themeSlots[N];
 }
-template <int N>
-BitmapCell CellOfSlot(void* owner) {
+template <int N> BitmapCell CellOfSlot(void* owner) {
     return Owner(owner)->iconCells[N];
 }
 
-template <int... N>
-constexpr auto TextGetters(std::integer_sequence<int, N...>) {
+template <int... N> constexpr auto TextGetters(std::integer_sequence<int, N...>) {
     return std::array<const char* (*)(void*), sizeof...(N)>{TextOfSlot<N>...};
 }
-template <int... N>
-constexpr auto ThemeGetters(std::integer_sequence<int, N...>) {
+template <int... N> constexpr auto ThemeGetters(std::integer_sequence<int, N...>) {
     return std::array<const Theme* (*)(void*), sizeof...(N)>{ThemeOfSlot<N>...};
 }
-template <int... N>
-constexpr auto CellGetters(std::integer_sequence<int, N...>) {
+template <int... N> constexpr auto CellGetters(std::integer_sequence<int, N...>) {
     return std::array<BitmapCell (*)(void*), sizeof...(N)>{CellOfSlot<N>...};
 }
 
@@ -44,18 +38,22 @@ constexpr auto kTextGetters = TextGetters(std::make_integer_sequence<int, kPageM
 constexpr auto kThemeGetters = ThemeGetters(std::make_integer_sequence<int, kPageMaxTextSlots>{});
 constexpr auto kCellGetters = CellGetters(std::make_integer_sequence<int, kPageMaxIconCells>{});
 
-template <int F>
-int FontOf(void*) {
+template <int F> int FontOf(void*) {
     return F;
 }
 
 int (*FontGetter(int font))(void*) {
     switch (font) {
-        case 26: return FontOf<26>;
-        case 28: return FontOf<28>;
-        case 29: return FontOf<29>;
-        case 30: return FontOf<30>;
-        default: return FontOf<27>;
+    case 26:
+        return FontOf<26>;
+    case 28:
+        return FontOf<28>;
+    case 29:
+        return FontOf<29>;
+    case 30:
+        return FontOf<30>;
+    default:
+        return FontOf<27>;
     }
 }
 
@@ -93,13 +91,15 @@ void SetRect(Widget* w, const PageRow& r) {
 
 bool HasText(const PageRow& r) {
     switch (r.kind) {
-        case PartKind::Title:
-        case PartKind::Caption:
-        case PartKind::Value:
-        case PartKind::Field:
-        case PartKind::Static:
-        case PartKind::Text: return true;
-        default: return false;
+    case PartKind::Title:
+    case PartKind::Caption:
+    case PartKind::Value:
+    case PartKind::Field:
+    case PartKind::Static:
+    case PartKind::Text:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -117,80 +117,80 @@ void InitLabel(Label* label, Page* page, const PageRow& r, int slot) {
 void BuildPart(Page* page, PagePart* part, const PageRow& r) {
     Widget* widget = nullptr;
     switch (r.kind) {
-        case PartKind::Title:
-            InitLabel(&part->label, page, r, part->textSlot);
-            part->label.flags = 0;
-            part->label.theme = Black;
-            part->label.verticalAlignment = Centre;
-            widget = &part->label.base;
-            break;
-        case PartKind::Value:
-        case PartKind::Static:
-            InitLabel(&part->label, page, r, part->textSlot);
-            widget = &part->label.base;
-            break;
-        case PartKind::Field:
-            InitLabel(&part->label, page, r, part->textSlot);
-            part->label.theme = kThemeGetters[static_cast<size_t>(part->textSlot)];
-            widget = &part->label.base;
-            break;
-        case PartKind::Text:
-            InitLabel(&part->label, page, r, part->textSlot);
-            if (r.options & kRowAlignLeft) part->label.horizontalAlignment = Left;
-            if (r.options & kRowAlignRight) part->label.horizontalAlignment = Right;
-            if (r.options & kRowCentreV) part->label.verticalAlignment = Centre;
-            widget = &part->label.base;
-            break;
-        case PartKind::Caption: {
-            Panel_Init(&part->panel);
-            part->panel.base.owner = page;
-            part->panel.base.flags |= WIDGET_ACTIVE;
-            SetRect(&part->panel.base, r);
-            part->panel.theme = CaptionColours;
-            PageRow inner = r;
-            inner.x = 0;
-            inner.y = 0;
-            InitLabel(&part->caption, page, inner, part->textSlot);
-            // The panel gives its label the whole bar, whatever the font's height.
-            part->caption.flags = 0;
-            part->caption.verticalAlignment = Centre;
-            Widget_AttachFirst(&part->caption.base, &part->panel.base);
-            widget = &part->panel.base;
-            break;
-        }
-        case PartKind::StatusIcon:
-        case PartKind::Picture:
-            Image_Init(&part->image);
-            part->image.base.owner = page;
-            part->image.base.flags |= WIDGET_ACTIVE;
-            SetRect(&part->image.base, r);
-            part->image.bitmap = kCellGetters[static_cast<size_t>(r.slot)];
-            if (r.kind == PartKind::StatusIcon) part->image.scaling = 1;
-            widget = &part->image.base;
-            break;
-        case PartKind::Separator:
-            ColorPanel_Init(&part->colour);
-            part->colour.base.owner = page;
-            part->colour.base.flags |= WIDGET_ACTIVE;
-            SetRect(&part->colour.base, r);
-            part->colour.colour = OpaqueWhite;
-            part->colour.radius = RadiusOne;
-            widget = &part->colour.base;
-            break;
-        case PartKind::Background:
-            Panel_Init(&part->panel);
-            part->panel.base.owner = page;
-            part->panel.base.flags |= WIDGET_ACTIVE;
-            SetRect(&part->panel.base, r);
-            part->panel.theme = Black;
-            widget = &part->panel.base;
-            break;
+    case PartKind::Title:
+        InitLabel(&part->label, page, r, part->textSlot);
+        part->label.flags = 0;
+        part->label.theme = Black;
+        part->label.verticalAlignment = Centre;
+        widget = &part->label.base;
+        break;
+    case PartKind::Value:
+    case PartKind::Static:
+        InitLabel(&part->label, page, r, part->textSlot);
+        widget = &part->label.base;
+        break;
+    case PartKind::Field:
+        InitLabel(&part->label, page, r, part->textSlot);
+        part->label.theme = kThemeGetters[static_cast<size_t>(part->textSlot)];
+        widget = &part->label.base;
+        break;
+    case PartKind::Text:
+        InitLabel(&part->label, page, r, part->textSlot);
+        if (r.options & kRowAlignLeft) part->label.horizontalAlignment = Left;
+        if (r.options & kRowAlignRight) part->label.horizontalAlignment = Right;
+        if (r.options & kRowCentreV) part->label.verticalAlignment = Centre;
+        widget = &part->label.base;
+        break;
+    case PartKind::Caption: {
+        Panel_Init(&part->panel);
+        part->panel.base.owner = page;
+        part->panel.base.flags |= WIDGET_ACTIVE;
+        SetRect(&part->panel.base, r);
+        part->panel.theme = CaptionColours;
+        PageRow inner = r;
+        inner.x = 0;
+        inner.y = 0;
+        InitLabel(&part->caption, page, inner, part->textSlot);
+        // The panel gives its label the whole bar, whatever the font's height.
+        part->caption.flags = 0;
+        part->caption.verticalAlignment = Centre;
+        Widget_AttachFirst(&part->caption.base, &part->panel.base);
+        widget = &part->panel.base;
+        break;
+    }
+    case PartKind::StatusIcon:
+    case PartKind::Picture:
+        Image_Init(&part->image);
+        part->image.base.owner = page;
+        part->image.base.flags |= WIDGET_ACTIVE;
+        SetRect(&part->image.base, r);
+        part->image.bitmap = kCellGetters[static_cast<size_t>(r.slot)];
+        if (r.kind == PartKind::StatusIcon) part->image.scaling = 1;
+        widget = &part->image.base;
+        break;
+    case PartKind::Separator:
+        ColorPanel_Init(&part->colour);
+        part->colour.base.owner = page;
+        part->colour.base.flags |= WIDGET_ACTIVE;
+        SetRect(&part->colour.base, r);
+        part->colour.colour = OpaqueWhite;
+        part->colour.radius = RadiusOne;
+        widget = &part->colour.base;
+        break;
+    case PartKind::Background:
+        Panel_Init(&part->panel);
+        part->panel.base.owner = page;
+        part->panel.base.flags |= WIDGET_ACTIVE;
+        SetRect(&part->panel.base, r);
+        part->panel.theme = Black;
+        widget = &part->panel.base;
+        break;
     }
     if (r.options & kRowInactive) widget->flags &= static_cast<uint8_t>(~WIDGET_ACTIVE);
     Widget_AttachFirst(widget, &page->layout.base);
 }
 
-}  // namespace
+} // namespace
 
 const WidgetSlots Page_DefaultSlots = {
     Widget_DefaultInitialize, Widget_DefaultStart, Widget_DefaultEnable,  FixedLayout_Update,
@@ -229,8 +229,10 @@ Page* Page_Create(const PageTable& table, const WidgetSlots* rootSlots) {
     }
     if (slots > kPageMaxTextSlots) std::abort();
     page->textSlotCount = slots;
-    page->textSlots = static_cast<const char**>(std::calloc(size_t(slots) + 1, sizeof(const char*)));
-    page->themeSlots = static_cast<const Theme**>(std::calloc(size_t(slots) + 1, sizeof(const Theme*)));
+    page->textSlots =
+        static_cast<const char**>(std::calloc(size_t(slots) + 1, sizeof(const char*)));
+    page->themeSlots =
+        static_cast<const Theme**>(std::calloc(size_t(slots) + 1, sizeof(const Theme*)));
     page->slotLabels = static_cast<Label**>(std::calloc(size_t(slots) + 1, sizeof(Label*)));
     page->parts = static_cast<PagePart*>(std::calloc(size_t(table.rowCount), sizeof(PagePart)));
     if (!page->textSlots || !page->themeSlots || !page->slotLabels || !page->parts) std::abort();
@@ -292,12 +294,16 @@ void Page_SetIcon(Page* page, int cell, BitmapCell value) {
 Widget* Page_RowWidget(Page* page, int row) {
     PagePart* part = &page->parts[row];
     switch (part->row->kind) {
-        case PartKind::Caption:
-        case PartKind::Background: return &part->panel.base;
-        case PartKind::StatusIcon:
-        case PartKind::Picture: return &part->image.base;
-        case PartKind::Separator: return &part->colour.base;
-        default: return &part->label.base;
+    case PartKind::Caption:
+    case PartKind::Background:
+        return &part->panel.base;
+    case PartKind::StatusIcon:
+    case PartKind::Picture:
+        return &part->image.base;
+    case PartKind::Separator:
+        return &part->colour.base;
+    default:
+        return &part->label.base;
     }
 }
 

@@ -30,21 +30,21 @@ struct PagePart {
         Panel panel;
     };
     Label caption;
-    int textSlot;  // slot its label shows, -1 none
+    int textSlot; // slot its label shows, -1 none
 };
 
 struct Page {
-    Widget root;  // first: a Widget* of a page is the page
+    Widget root; // first: a Widget* of a page is the page
     FixedLayout layout;
     const PageTable* table;
-    PagePart* parts;  // one per row, in row order
+    PagePart* parts; // one per row, in row order
     int partCount;
     const char** textSlots;
-    const Theme** themeSlots;  // same numbering as textSlots; nullptr = current theme
-    Label** slotLabels;        // the label showing each text slot
+    const Theme** themeSlots; // same numbering as textSlots; nullptr = current theme
+    Label** slotLabels;       // the label showing each text slot
     int textSlotCount;
     BitmapCell iconCells[kPageMaxIconCells];
-    void* extension;  // page-specific record, if any
+    void* extension; // page-specific record, if any
 };
 
 // Builds the page's widgets (not started, root not yet a root).  Text slots

@@ -1,6 +1,5 @@
 #include "ScreenBitmaps.h"
 
-
 namespace {
 
 BitmapInfo Info(const ScreenBitmapFile& f) {
@@ -19,7 +18,7 @@ BitmapInfo Info(const ScreenBitmapFile& f) {
     return info;
 }
 
-}  // namespace
+} // namespace
 
 #define SCREEN_BITMAP(n) Info(kScreenBitmapFiles[n])
 BitmapInfo screenBitmaps[kScreenBitmapCount] = {

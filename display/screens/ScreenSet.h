@@ -44,7 +44,7 @@ enum class PageRole : uint8_t { Config, Status, Saver, Info, Overlay };
 struct ScreenSetEntry {
     const char* name;
     PageRole role;
-    int index;  // configuration or status index; saver: the phase shown first
+    int index; // configuration or status index; saver: the phase shown first
     Page* (*create)();
 };
 

@@ -4,6 +4,6 @@
 
 #include "Theme.h"
 
-extern const Theme blackTheme;     // titles and page backgrounds
-extern const Theme captionTheme;   // caption bars
-extern const Theme selectedTheme;  // the focused field of a configuration page
+extern const Theme blackTheme;    // titles and page backgrounds
+extern const Theme captionTheme;  // caption bars
+extern const Theme selectedTheme; // the focused field of a configuration page

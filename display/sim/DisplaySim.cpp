@@ -15,8 +15,8 @@
 #include "ChipDraw.h"
 #include "DisplayState.h"
 #include "NavigationState.h"
-#include "ScreenSet.h"
 #include "PngWriter.h"
+#include "ScreenSet.h"
 #include "SimClock.h"
 #include "SimWire.h"
 #include "StatusLink.h"
@@ -47,7 +47,8 @@ struct SimRun {
 SimRun run;
 
 uint64_t ElapsedMs() {
-    return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - run.started).count());
+    return uint64_t(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - run.started).count());
 }
 
 // Virtual time never runs behind real time (start-up waits may put it ahead).
@@ -65,7 +66,7 @@ void PaceFrame() {
     if (run.nextFrame > now) {
         std::this_thread::sleep_until(run.nextFrame);
     } else if (now - run.nextFrame > period * 4) {
-        run.nextFrame = now;  // fell behind: do not race to catch up
+        run.nextFrame = now; // fell behind: do not race to catch up
     }
 }
 
@@ -73,19 +74,29 @@ std::string JsonEscape(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char code[8];
-                    std::snprintf(code, sizeof code, "\\u%04x", c);
-                    out += code;
-                } else {
-                    out += char(c);
-                }
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\u%04x", c);
+                out += code;
+            } else {
+                out += char(c);
+            }
         }
     }
     return out;
@@ -94,7 +105,9 @@ std::string JsonEscape(const std::string& text) {
 bool SameTexts(const std::vector<SimText>& a, const std::vector<SimText>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].font != b[i].font || a[i].text != b[i].text) return false;
+        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].font != b[i].font ||
+            a[i].text != b[i].text)
+            return false;
     return true;
 }
 
@@ -109,7 +122,8 @@ void WritePictureIfNew(const simrender::Frame& frame) {
     // latest.png is replaced in one step, so a reader never sees half a file.
     const std::string latest = dir + "/latest.png";
     const std::string partial = dir + "/.latest.png.part";
-    if (simrender::Png_WriteFrame(frame, partial.c_str())) std::rename(partial.c_str(), latest.c_str());
+    if (simrender::Png_WriteFrame(frame, partial.c_str()))
+        std::rename(partial.c_str(), latest.c_str());
 }
 
 void LogTextsIfChanged(const ChipModel& chip) {
@@ -166,7 +180,8 @@ void StreamFrame(const simrender::Frame& frame) {
     if (std::memcmp(run.streamPicture.data(), frame.rgba, sizeof frame.rgba) != 0) {
         std::memcpy(run.streamPicture.data(), frame.rgba, sizeof frame.rgba);
         std::vector<uint8_t> png;
-        if (simrender::Png_Encode(frame.rgba, simrender::kFrameWidth, simrender::kFrameHeight, 4, png)) {
+        if (simrender::Png_Encode(frame.rgba, simrender::kFrameWidth, simrender::kFrameHeight, 4,
+                                  png)) {
             const std::string head =
                 DisplaySim_StreamHeader("frame", run.frameNumber, ms, std::to_string(png.size()));
             StreamWrite(head.data(), head.size());
@@ -195,7 +210,8 @@ void OnSwap(const ChipModel& chip, const simrender::Frame& frame) {
     if (run.textLog) LogTextsIfChanged(chip);
     if (run.pageLog) LogPagesIfChanged();
     if (run.stream >= 0) StreamFrame(frame);
-    if (run.options->seconds >= 0 && ElapsedMs() >= uint64_t(run.options->seconds * 1000) && !run.stopping) {
+    if (run.options->seconds >= 0 && ElapsedMs() >= uint64_t(run.options->seconds * 1000) &&
+        !run.stopping) {
         run.stopping = true;
         std::fflush(stdout);
         std::raise(SIGTERM);
@@ -208,10 +224,12 @@ void OnDelay(void*, uint32_t) {
     FollowRealTime();
 }
 
-}  // namespace
+} // namespace
 
 std::vector<SimText> DisplaySim_FrameTexts(const FrameRecord& frame, FontHandles* fonts) {
-    auto font = [fonts](int64_t handle) { return handle >= 0 && handle < 32 ? fonts->romFont[handle] : int(handle); };
+    auto font = [fonts](int64_t handle) {
+        return handle >= 0 && handle < 32 ? fonts->romFont[handle] : int(handle);
+    };
     std::vector<SimText> out;
     for (const CoLogEntry& e : frame.entries) {
         if (e.isDisplayList) continue;
@@ -223,26 +241,30 @@ std::vector<SimText> DisplaySim_FrameTexts(const FrameRecord& frame, FontHandles
         } else if ((name == "CMD_BUTTON" || name == "CMD_TOGGLE") && e.args.size() >= 5) {
             out.push_back({int(e.args[0]), int(e.args[1]), font(e.args[4]), e.text});
         } else if (name == "CMD_NUMBER" && e.args.size() >= 5) {
-            out.push_back({int(e.args[0]), int(e.args[1]), font(e.args[2]), std::to_string(int32_t(e.args[4]))});
+            out.push_back({int(e.args[0]), int(e.args[1]), font(e.args[2]),
+                           std::to_string(int32_t(e.args[4]))});
         }
     }
     return out;
 }
 
 std::string DisplaySim_TextLogLine(uint32_t frame, uint64_t ms, const std::vector<SimText>& texts) {
-    std::string line = "{\"frame\": " + std::to_string(frame) + ", \"ms\": " + std::to_string(ms) + ", \"texts\": [";
+    std::string line = "{\"frame\": " + std::to_string(frame) + ", \"ms\": " + std::to_string(ms) +
+                       ", \"texts\": [";
     for (size_t i = 0; i < texts.size(); ++i) {
         const SimText& t = texts[i];
         if (i) line += ", ";
         line += "{\"x\": " + std::to_string(t.x) + ", \"y\": " + std::to_string(t.y) +
-                ", \"font\": " + std::to_string(t.font) + ", \"text\": \"" + JsonEscape(t.text) + "\"}";
+                ", \"font\": " + std::to_string(t.font) + ", \"text\": \"" + JsonEscape(t.text) +
+                "\"}";
     }
     line += "]}";
     return line;
 }
 
 std::string DisplaySim_PageLogLine(uint32_t frame, uint64_t ms) {
-    std::string line = "{\"frame\": " + std::to_string(frame) + ", \"ms\": " + std::to_string(ms) + ", \"pages\": [";
+    std::string line = "{\"frame\": " + std::to_string(frame) + ", \"ms\": " + std::to_string(ms) +
+                       ", \"pages\": [";
     bool first = true;
     for (int slot = 1; slot <= kScreenSlotCount; ++slot) {
         const Widget* page = appObject.pages[slot];
@@ -258,7 +280,8 @@ std::string DisplaySim_PageLogLine(uint32_t frame, uint64_t ms) {
     return line;
 }
 
-std::string DisplaySim_StreamHeader(const char* kind, uint32_t frame, uint64_t ms, const std::string& rest) {
+std::string DisplaySim_StreamHeader(const char* kind, uint32_t frame, uint64_t ms,
+                                    const std::string& rest) {
     std::string line = std::string(kind) + " " + std::to_string(frame) + " " + std::to_string(ms);
     if (!rest.empty()) line += " " + rest;
     return line + "\n";
@@ -273,7 +296,8 @@ void DisplaySim_Run(const DisplaySimOptions& options) {
     if (!options.stream.empty()) {
         run.stream = open(options.stream.c_str(), O_WRONLY | O_CLOEXEC);
         if (run.stream < 0) {
-            std::fprintf(stderr, "MarluneDisplayController-sim: cannot write %s\n", options.stream.c_str());
+            std::fprintf(stderr, "MarluneDisplayController-sim: cannot write %s\n",
+                         options.stream.c_str());
             std::exit(2);
         }
         // A closed viewer shows as a failed write, not as a signal.

@@ -11,13 +11,13 @@
 #include "Frame.h"
 
 struct DisplaySimOptions {
-    uint16_t port = 9088;   // the service port
-    std::string assetsDir;  // working folder (page bitmaps); empty: stay
-    std::string outDir;     // PNG of every new picture + latest.png; empty: none
-    std::string textLog;    // JSON line of the texts of every frame whose texts changed
-    std::string pageLog;    // JSON line of the pages shown, for every frame where they changed
-    std::string stream;     // live records for a viewer (see DisplaySim_StreamHeader); empty: none
-    double seconds = -1;    // stop as SIGTERM would after this long; < 0: never
+    uint16_t port = 9088;  // the service port
+    std::string assetsDir; // working folder (page bitmaps); empty: stay
+    std::string outDir;    // PNG of every new picture + latest.png; empty: none
+    std::string textLog;   // JSON line of the texts of every frame whose texts changed
+    std::string pageLog;   // JSON line of the pages shown, for every frame where they changed
+    std::string stream;    // live records for a viewer (see DisplaySim_StreamHeader); empty: none
+    double seconds = -1;   // stop as SIGTERM would after this long; < 0: never
     int framesPerSecond = 60;
 };
 
@@ -33,7 +33,7 @@ struct FontHandles {
     int romFont[32];
     FontHandles() {
         for (int h = 0; h < 32; ++h)
-            romFont[h] = h;  // handles 16..31 start bound to the fonts of their number
+            romFont[h] = h; // handles 16..31 start bound to the fonts of their number
     }
 };
 std::vector<SimText> DisplaySim_FrameTexts(const FrameRecord& frame, FontHandles* fonts);
@@ -50,7 +50,8 @@ std::string DisplaySim_PageLogLine(uint32_t frame, uint64_t ms);
 //   "frame N MS LEN\n" + LEN bytes   a new picture (only when it changed)
 //   "pages N MS JSON\n"              the page-log line when the pages changed
 //   "rate N MS\n"                    about once a second, for the frame rate
-std::string DisplaySim_StreamHeader(const char* kind, uint32_t frame, uint64_t ms, const std::string& rest);
+std::string DisplaySim_StreamHeader(const char* kind, uint32_t frame, uint64_t ms,
+                                    const std::string& rest);
 
 // Never returns: the program ends through a signal (or --seconds).
 [[noreturn]] void DisplaySim_Run(const DisplaySimOptions& options);

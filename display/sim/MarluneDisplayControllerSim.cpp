@@ -37,7 +37,7 @@ std::string Absolute(const std::string& path) {
     return std::string(cwd) + "/" + path;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     DisplaySimOptions options;
@@ -72,11 +72,13 @@ int main(int argc, char** argv) {
         }
     }
     if (!options.outDir.empty() && mkdir(options.outDir.c_str(), 0777) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "MarluneDisplayController-sim: cannot create %s\n", options.outDir.c_str());
+        std::fprintf(stderr, "MarluneDisplayController-sim: cannot create %s\n",
+                     options.outDir.c_str());
         return 2;
     }
     if (!options.assetsDir.empty() && chdir(options.assetsDir.c_str()) != 0) {
-        std::fprintf(stderr, "MarluneDisplayController-sim: cannot enter %s\n", options.assetsDir.c_str());
+        std::fprintf(stderr, "MarluneDisplayController-sim: cannot enter %s\n",
+                     options.assetsDir.c_str());
         return 2;
     }
     DisplaySim_Run(options);

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text[size - 1] = '\0';
 
     for (int outputSize : {QUILLON_BUFFER_SIZE, smallSize}) {
-        std::unique_ptr<uint8_t[]> out(new uint8_t[outputSize > 0 ? static_cast<size_t>(outputSize) : 1]);
+        std::unique_ptr<uint8_t[]> out(
+            new uint8_t[outputSize > 0 ? static_cast<size_t>(outputSize) : 1]);
         uint32_t errors = 0;
         const int n = QuillonAsciiToBinary(text.get(), out.get(), outputSize, &errors);
         Check(n <= outputSize);
@@ -62,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int consumed = QuillonHeaderAsciiToBinary(text.get(), header.get(), &errors);
     Check(consumed >= 0 && static_cast<size_t>(consumed) <= size - 1);
     std::unique_ptr<uint8_t[]> shortHeader(new uint8_t[QUILLON_SHORT_HEADER_SIZE]);
-    const int consumedShort = QuillonShortHeaderAsciiToBinary(text.get(), shortHeader.get(), &errors);
+    const int consumedShort =
+        QuillonShortHeaderAsciiToBinary(text.get(), shortHeader.get(), &errors);
     Check(consumedShort >= 0 && static_cast<size_t>(consumedShort) <= size - 1);
 
     (void)__C_QuillonChecksumAOk(text.get());

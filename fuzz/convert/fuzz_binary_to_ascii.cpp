@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int outputSize : {QUILLON_BUFFER_SIZE, smallSize}) {
         std::unique_ptr<char[]> out(new char[outputSize > 0 ? static_cast<size_t>(outputSize) : 1]);
         uint32_t errors = 0;
-        const int n = QuillonBinaryToAscii(frame.get(), frameLength, out.get(), outputSize, &errors);
+        const int n =
+            QuillonBinaryToAscii(frame.get(), frameLength, out.get(), outputSize, &errors);
         Check(n < outputSize);
         if (n > 0) {
             Check(out[n] == '\0' && out[n - 1] == '\n' && out[n - 2] == '\r');
@@ -46,11 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (frameLength >= QUILLON_LONG_HEADER_SIZE) {
         for (int outputSize : {256, smallSize}) {
-            std::unique_ptr<char[]> out(new char[outputSize > 0 ? static_cast<size_t>(outputSize) : 1]);
+            std::unique_ptr<char[]> out(
+                new char[outputSize > 0 ? static_cast<size_t>(outputSize) : 1]);
             uint32_t errors = 0;
-            const int n = QuillonHeaderBinaryToAscii(frame.get(), "#BESTPOSA", out.get(), outputSize, &errors);
+            const int n = QuillonHeaderBinaryToAscii(frame.get(), "#BESTPOSA", out.get(),
+                                                     outputSize, &errors);
             Check(n < outputSize);
-            const int m = QuillonShortHeaderBinaryToAscii(frame.get(), "%RAWIMUSA", out.get(), outputSize, &errors);
+            const int m = QuillonShortHeaderBinaryToAscii(frame.get(), "%RAWIMUSA", out.get(),
+                                                          outputSize, &errors);
             Check(m < outputSize);
         }
     }

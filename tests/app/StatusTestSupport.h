@@ -14,24 +14,24 @@
 #include "StatusState.h"
 
 class LiveStateTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::memset(&liveState, 0, sizeof(liveState));
-    StatusState_Reset();
-  }
+  protected:
+    void SetUp() override {
+        std::memset(&liveState, 0, sizeof(liveState));
+        StatusState_Reset();
+    }
 
-  // Dispatches one line and returns what it printed.
-  static std::string Dispatch(const std::string& line) {
-    ::testing::internal::CaptureStdout();
-    StatusMessage_Dispatch(line.c_str());
-    std::fflush(stdout);
-    return ::testing::internal::GetCapturedStdout();
-  }
+    // Dispatches one line and returns what it printed.
+    static std::string Dispatch(const std::string& line) {
+        ::testing::internal::CaptureStdout();
+        StatusMessage_Dispatch(line.c_str());
+        std::fflush(stdout);
+        return ::testing::internal::GetCapturedStdout();
+    }
 
-  // Dispatches a line and clears the changed mark first, so the test sees
-  // whether this line set it.
-  static std::string DispatchFresh(const std::string& line) {
-    liveState.updated = 0;
-    return Dispatch(line);
-  }
+    // Dispatches a line and clears the changed mark first, so the test sees
+    // whether this line set it.
+    static std::string DispatchFresh(const std::string& line) {
+        liveState.updated = 0;
+        return Dispatch(line);
+    }
 };

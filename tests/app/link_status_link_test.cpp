@@ -21,224 +21,224 @@ using linktest::WaitDrained;
 using linktest::WaitFor;
 
 class StatusLinkTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    StatusLink_Stop();
-    StatusLink_SetLineHandler(nullptr, nullptr);
-    StatusLink_SetPort(kStatusServicePort);
-  }
+  protected:
+    void TearDown() override {
+        StatusLink_Stop();
+        StatusLink_SetLineHandler(nullptr, nullptr);
+        StatusLink_SetPort(kStatusServicePort);
+    }
 
-  // Connects the link to `server`; with `record` the received lines go to
-  // the recorder instead of the dispatcher.
-  void Connect(TestServer& server, bool record) {
-    if (record) StatusLink_SetLineHandler(&LineRecorder::Handle, &recorder_);
-    StatusLink_SetPort(server.port());
-    ASSERT_EQ(StatusLink_Start(), 0);
-    ASSERT_TRUE(server.Accept());
-  }
+    // Connects the link to `server`; with `record` the received lines go to
+    // the recorder instead of the dispatcher.
+    void Connect(TestServer& server, bool record) {
+        if (record) StatusLink_SetLineHandler(&LineRecorder::Handle, &recorder_);
+        StatusLink_SetPort(server.port());
+        ASSERT_EQ(StatusLink_Start(), 0);
+        ASSERT_TRUE(server.Accept());
+    }
 
-  // Sends one chunk and waits until the receive thread has taken it, so
-  // that the next chunk is received on its own.
-  void SendChunk(TestServer& server, const std::string& bytes) {
-    ASSERT_TRUE(server.Send(bytes));
-    ASSERT_TRUE(WaitDrained(statusLink.socketFd));
-  }
+    // Sends one chunk and waits until the receive thread has taken it, so
+    // that the next chunk is received on its own.
+    void SendChunk(TestServer& server, const std::string& bytes) {
+        ASSERT_TRUE(server.Send(bytes));
+        ASSERT_TRUE(WaitDrained(statusLink.socketFd));
+    }
 
-  bool WaitForLines(size_t count) {
-    return WaitFor([&] { return recorder_.Count() >= count; });
-  }
+    bool WaitForLines(size_t count) {
+        return WaitFor([&] { return recorder_.Count() >= count; });
+    }
 
-  LineRecorder recorder_;
+    LineRecorder recorder_;
 };
 
 TEST_F(StatusLinkTest, LineSplitAcrossChunksDispatchedOnceInOrder) {
-  TestServer server;
-  ::testing::internal::CaptureStdout();
-  Connect(server, true);
-  SendChunk(server, "@cpu,1\n@pos,51.5,-1.2");
-  ASSERT_TRUE(WaitForLines(1));
-  SendChunk(server, ",80.0,RTK,0.1,0.2,14\n@trackstat,10,8,6,4,10\n");
-  ASSERT_TRUE(WaitForLines(3));
-  StatusLink_Stop();
-  std::string printed = ::testing::internal::GetCapturedStdout();
+    TestServer server;
+    ::testing::internal::CaptureStdout();
+    Connect(server, true);
+    SendChunk(server, "@cpu,1\n@pos,51.5,-1.2");
+    ASSERT_TRUE(WaitForLines(1));
+    SendChunk(server, ",80.0,RTK,0.1,0.2,14\n@trackstat,10,8,6,4,10\n");
+    ASSERT_TRUE(WaitForLines(3));
+    StatusLink_Stop();
+    std::string printed = ::testing::internal::GetCapturedStdout();
 
-  EXPECT_EQ(recorder_.Lines(),
-            (std::vector<std::string>{"@cpu,1\n", "@pos,51.5,-1.2,80.0,RTK,0.1,0.2,14\n",
-                                      "@trackstat,10,8,6,4,10\n"}));
-  EXPECT_EQ(printed, "Incomplete message,22, @pos,51.5,-1.2\n");
+    EXPECT_EQ(recorder_.Lines(),
+              (std::vector<std::string>{"@cpu,1\n", "@pos,51.5,-1.2,80.0,RTK,0.1,0.2,14\n",
+                                        "@trackstat,10,8,6,4,10\n"}));
+    EXPECT_EQ(printed, "Incomplete message,22, @pos,51.5,-1.2\n");
 }
 
 TEST_F(StatusLinkTest, BytesBeforeAtDroppedAndTwoLinesInOneChunk) {
-  TestServer server;
-  Connect(server, true);
-  SendChunk(server, "\r\nnoise before@battery,80,1\n\n@cpu,33\n");
-  ASSERT_TRUE(WaitForLines(2));
-  EXPECT_EQ(recorder_.Lines(), (std::vector<std::string>{"@battery,80,1\n", "@cpu,33\n"}));
+    TestServer server;
+    Connect(server, true);
+    SendChunk(server, "\r\nnoise before@battery,80,1\n\n@cpu,33\n");
+    ASSERT_TRUE(WaitForLines(2));
+    EXPECT_EQ(recorder_.Lines(), (std::vector<std::string>{"@battery,80,1\n", "@cpu,33\n"}));
 }
 
 TEST_F(StatusLinkTest, OversizedIncompleteLineDroppedAndLinkGoesOn) {
-  TestServer server;
-  ::testing::internal::CaptureStdout();
-  Connect(server, true);
-  SendChunk(server, "@info_screen,1,2," + std::string(900, 'a'));
-  SendChunk(server, std::string(600, 'b') + "@not_a_line,1");
-  SendChunk(server, "b@rest_of_it,2\n@cpu,7\n");
-  ASSERT_TRUE(WaitForLines(1));
-  StatusLink_Stop();
-  std::string printed = ::testing::internal::GetCapturedStdout();
+    TestServer server;
+    ::testing::internal::CaptureStdout();
+    Connect(server, true);
+    SendChunk(server, "@info_screen,1,2," + std::string(900, 'a'));
+    SendChunk(server, std::string(600, 'b') + "@not_a_line,1");
+    SendChunk(server, "b@rest_of_it,2\n@cpu,7\n");
+    ASSERT_TRUE(WaitForLines(1));
+    StatusLink_Stop();
+    std::string printed = ::testing::internal::GetCapturedStdout();
 
-  EXPECT_EQ(recorder_.Lines(), std::vector<std::string>{"@cpu,7\n"});
-  size_t drops = 0;
-  for (size_t at = printed.find("dropped"); at != std::string::npos;
-       at = printed.find("dropped", at + 1)) {
-    ++drops;
-  }
-  EXPECT_EQ(drops, 1u) << printed;
+    EXPECT_EQ(recorder_.Lines(), std::vector<std::string>{"@cpu,7\n"});
+    size_t drops = 0;
+    for (size_t at = printed.find("dropped"); at != std::string::npos;
+         at = printed.find("dropped", at + 1)) {
+        ++drops;
+    }
+    EXPECT_EQ(drops, 1u) << printed;
 }
 
 TEST_F(StatusLinkTest, NoServerPrintsFailureAndNextAttemptConnects) {
-  TestServer server(false);  // bound, refusing connections
-  StatusLink_SetPort(server.port());
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(StatusLink_Start(), -1);
-  EXPECT_EQ(StatusLink_Start(), -1);
-  std::string printed = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(printed, "\nConnection Failed \n\nConnection Failed \n");
-  EXPECT_EQ(statusLink.socketFd, -1);
+    TestServer server(false); // bound, refusing connections
+    StatusLink_SetPort(server.port());
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(StatusLink_Start(), -1);
+    EXPECT_EQ(StatusLink_Start(), -1);
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "\nConnection Failed \n\nConnection Failed \n");
+    EXPECT_EQ(statusLink.socketFd, -1);
 
-  server.Listen();
-  EXPECT_EQ(StatusLink_Start(), 0);
-  EXPECT_TRUE(server.Accept());
-  // A second start while running changes nothing.
-  int socketFd = statusLink.socketFd;
-  EXPECT_EQ(StatusLink_Start(), 0);
-  EXPECT_EQ(statusLink.socketFd, socketFd);
+    server.Listen();
+    EXPECT_EQ(StatusLink_Start(), 0);
+    EXPECT_TRUE(server.Accept());
+    // A second start while running changes nothing.
+    int socketFd = statusLink.socketFd;
+    EXPECT_EQ(StatusLink_Start(), 0);
+    EXPECT_EQ(statusLink.socketFd, socketFd);
 }
 
 TEST_F(StatusLinkTest, SnapshotCopiesStartValuesThenOnlyChanges) {
-  TestServer server;
-  Connect(server, false);
-  DisplayState copy;
-  std::memset(&copy, 0, sizeof copy);
-  ASSERT_EQ(StatusLink_TakeSnapshot(&copy), 1);
-  EXPECT_EQ(copy.brightness, 50);
-  EXPECT_EQ(copy.saverDelaySeconds, 120);
-  EXPECT_STREQ(copy.mountPoints[0], "[NO DATA]");
-  EXPECT_STREQ(copy.ethernetAddress, "000.000.000.000:0000");
+    TestServer server;
+    Connect(server, false);
+    DisplayState copy;
+    std::memset(&copy, 0, sizeof copy);
+    ASSERT_EQ(StatusLink_TakeSnapshot(&copy), 1);
+    EXPECT_EQ(copy.brightness, 50);
+    EXPECT_EQ(copy.saverDelaySeconds, 120);
+    EXPECT_STREQ(copy.mountPoints[0], "[NO DATA]");
+    EXPECT_STREQ(copy.ethernetAddress, "000.000.000.000:0000");
 
-  // Nothing new: the copy is left as it was.
-  std::memset(&copy, 0x5a, sizeof copy);
-  EXPECT_EQ(StatusLink_TakeSnapshot(&copy), 0);
-  EXPECT_EQ(copy.brightness, 0x5a5a5a5a);
+    // Nothing new: the copy is left as it was.
+    std::memset(&copy, 0x5a, sizeof copy);
+    EXPECT_EQ(StatusLink_TakeSnapshot(&copy), 0);
+    EXPECT_EQ(copy.brightness, 0x5a5a5a5a);
 
-  ASSERT_TRUE(server.Send("@brightness,77\n"));
-  ASSERT_TRUE(WaitFor([&] { return StatusLink_TakeSnapshot(&copy) == 1; }));
-  EXPECT_EQ(copy.brightness, 77);
-  EXPECT_EQ(StatusLink_TakeSnapshot(&copy), 0);
+    ASSERT_TRUE(server.Send("@brightness,77\n"));
+    ASSERT_TRUE(WaitFor([&] { return StatusLink_TakeSnapshot(&copy) == 1; }));
+    EXPECT_EQ(copy.brightness, 77);
+    EXPECT_EQ(StatusLink_TakeSnapshot(&copy), 0);
 }
 
 TEST_F(StatusLinkTest, KeyIsHandedOverOnce) {
-  TestServer server;
-  Connect(server, false);
-  DisplayState copy;
-  ASSERT_EQ(StatusLink_TakeSnapshot(&copy), 1);
+    TestServer server;
+    Connect(server, false);
+    DisplayState copy;
+    ASSERT_EQ(StatusLink_TakeSnapshot(&copy), 1);
 
-  ASSERT_TRUE(server.Send("@input,o\n"));
-  ASSERT_TRUE(WaitFor([&] { return StatusLink_TakeSnapshot(&copy) == 1; }));
-  EXPECT_STREQ(copy.pendingKey, "o");
-  EXPECT_EQ(StatusLink_TakeSnapshot(&copy), 0);
-  EXPECT_STREQ(copy.pendingKey, "o");  // untouched by the empty snapshot
+    ASSERT_TRUE(server.Send("@input,o\n"));
+    ASSERT_TRUE(WaitFor([&] { return StatusLink_TakeSnapshot(&copy) == 1; }));
+    EXPECT_STREQ(copy.pendingKey, "o");
+    EXPECT_EQ(StatusLink_TakeSnapshot(&copy), 0);
+    EXPECT_STREQ(copy.pendingKey, "o"); // untouched by the empty snapshot
 }
 
 TEST_F(StatusLinkTest, PeerCloseIsReportedOnceAndTheLinkConnectsAgain) {
-  TestServer server;
-  Connect(server, false);
-  DisplayState copy;
-  ASSERT_TRUE(server.Send("@cpu,42\n@sysinfo,unit 7\n"));
-  ASSERT_TRUE(WaitFor([&] {
-    StatusLink_TakeSnapshot(&copy);
-    return copy.cpuLoad == 42 && std::strcmp(copy.systemInfo, "unit 7") == 0;
-  }));
-  EXPECT_EQ(StatusLink_CheckLost(), 0);
+    TestServer server;
+    Connect(server, false);
+    DisplayState copy;
+    ASSERT_TRUE(server.Send("@cpu,42\n@sysinfo,unit 7\n"));
+    ASSERT_TRUE(WaitFor([&] {
+        StatusLink_TakeSnapshot(&copy);
+        return copy.cpuLoad == 42 && std::strcmp(copy.systemInfo, "unit 7") == 0;
+    }));
+    EXPECT_EQ(StatusLink_CheckLost(), 0);
 
-  server.CloseClient();
-  // Sends after the peer left neither raise SIGPIPE nor block.
-  for (int i = 0; i < 3; ++i) StatusLink_Send("@refresh,\n");
-  testing::internal::CaptureStdout();
-  ASSERT_TRUE(WaitFor([] { return StatusLink_CheckLost() == 1; }));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Status link lost, connecting again\n");
-  EXPECT_FALSE(statusLink.thread.joinable());  // the dead socket is not polled
-  EXPECT_EQ(statusLink.socketFd, -1);
-  EXPECT_EQ(StatusLink_CheckLost(), 0);
-  // The copy keeps the last values until the new connection brings its own.
-  EXPECT_EQ(StatusLink_TakeSnapshot(&copy), 0);
-  EXPECT_EQ(copy.cpuLoad, 42);
-  StatusLink_Send("@refresh,\n");  // while down: lost, harmless
+    server.CloseClient();
+    // Sends after the peer left neither raise SIGPIPE nor block.
+    for (int i = 0; i < 3; ++i)
+        StatusLink_Send("@refresh,\n");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(WaitFor([] { return StatusLink_CheckLost() == 1; }));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Status link lost, connecting again\n");
+    EXPECT_FALSE(statusLink.thread.joinable()); // the dead socket is not polled
+    EXPECT_EQ(statusLink.socketFd, -1);
+    EXPECT_EQ(StatusLink_CheckLost(), 0);
+    // The copy keeps the last values until the new connection brings its own.
+    EXPECT_EQ(StatusLink_TakeSnapshot(&copy), 0);
+    EXPECT_EQ(copy.cpuLoad, 42);
+    StatusLink_Send("@refresh,\n"); // while down: lost, harmless
 
-  ASSERT_EQ(StatusLink_Start(), 0);
-  ASSERT_TRUE(server.Accept());
-  ASSERT_EQ(StatusLink_TakeSnapshot(&copy), 1);  // start values after connecting
-  EXPECT_NE(copy.cpuLoad, 42);
-  ASSERT_TRUE(server.Send("@cpu,17\n"));
-  ASSERT_TRUE(WaitFor([&] {
-    StatusLink_TakeSnapshot(&copy);
-    return copy.cpuLoad == 17;
-  }));
-  StatusLink_Send("@current_screen,0\n");
-  EXPECT_EQ(server.Receive(18), "@current_screen,0\n");
-  EXPECT_EQ(StatusLink_Stop(), 0);
+    ASSERT_EQ(StatusLink_Start(), 0);
+    ASSERT_TRUE(server.Accept());
+    ASSERT_EQ(StatusLink_TakeSnapshot(&copy), 1); // start values after connecting
+    EXPECT_NE(copy.cpuLoad, 42);
+    ASSERT_TRUE(server.Send("@cpu,17\n"));
+    ASSERT_TRUE(WaitFor([&] {
+        StatusLink_TakeSnapshot(&copy);
+        return copy.cpuLoad == 17;
+    }));
+    StatusLink_Send("@current_screen,0\n");
+    EXPECT_EQ(server.Receive(18), "@current_screen,0\n");
+    EXPECT_EQ(StatusLink_Stop(), 0);
 }
 
 TEST_F(StatusLinkTest, SendsReachTheServiceInOrder) {
-  TestServer server;
-  Connect(server, true);
-  CommandSends network;
-  ASSERT_EQ(Command_Network({false, "192.168.001.050:00000", "255.255.255.000", "192.168.001.001"},
-                            &network),
-            0);
-  CommandSends_Send(network);
-  StatusLink_Send("@current_screen,3\n");
-  std::string expected =
-      "@dhcp,off\n@ethernet,192.168.001.050\n@gateway,192.168.001.001\n"
-      "@netmask,255.255.255.000\n@current_screen,3\n";
-  EXPECT_EQ(server.Receive(expected.size()), expected);
+    TestServer server;
+    Connect(server, true);
+    CommandSends network;
+    ASSERT_EQ(Command_Network(
+                  {false, "192.168.001.050:00000", "255.255.255.000", "192.168.001.001"}, &network),
+              0);
+    CommandSends_Send(network);
+    StatusLink_Send("@current_screen,3\n");
+    std::string expected = "@dhcp,off\n@ethernet,192.168.001.050\n@gateway,192.168.001.001\n"
+                           "@netmask,255.255.255.000\n@current_screen,3\n";
+    EXPECT_EQ(server.Receive(expected.size()), expected);
 }
 
 TEST_F(StatusLinkTest, StopEndsAWaitingReceiveThread) {
-  TestServer server;
-  Connect(server, true);
-  EXPECT_EQ(StatusLink_Stop(), 0);
-  EXPECT_FALSE(statusLink.thread.joinable());
-  EXPECT_EQ(statusLink.socketFd, -1);
-  EXPECT_EQ(StatusLink_Stop(), 0);  // stopping twice is harmless
+    TestServer server;
+    Connect(server, true);
+    EXPECT_EQ(StatusLink_Stop(), 0);
+    EXPECT_FALSE(statusLink.thread.joinable());
+    EXPECT_EQ(statusLink.socketFd, -1);
+    EXPECT_EQ(StatusLink_Stop(), 0); // stopping twice is harmless
 }
 
 // The UI thread keeps taking snapshots while lines stream in: every copy is
 // one consistent record (both fields of a line arrive together), which
 // ThreadSanitizer checks for races at the same time.
 TEST_F(StatusLinkTest, SnapshotsDuringTrafficAreConsistent) {
-  TestServer server;
-  Connect(server, false);
-  std::thread feeder([&] {
-    for (int i = 1; i <= 300; ++i) {
-      std::string line = "@battery," + std::to_string(i) + "," + std::to_string(i) + "\n";
-      server.Send(line);
-    }
-  });
-  DisplayState copy;
-  int last = 0;
-  bool consistent = true;
-  WaitFor([&] {
-    if (StatusLink_TakeSnapshot(&copy) == 1) {
-      consistent = consistent && copy.batteryPercent == copy.batteryCharging &&
-                   copy.batteryPercent >= last;
-      last = copy.batteryPercent;
-    }
-    return last == 300;
-  });
-  feeder.join();
-  EXPECT_TRUE(consistent);
-  EXPECT_EQ(last, 300);
+    TestServer server;
+    Connect(server, false);
+    std::thread feeder([&] {
+        for (int i = 1; i <= 300; ++i) {
+            std::string line = "@battery," + std::to_string(i) + "," + std::to_string(i) + "\n";
+            server.Send(line);
+        }
+    });
+    DisplayState copy;
+    int last = 0;
+    bool consistent = true;
+    WaitFor([&] {
+        if (StatusLink_TakeSnapshot(&copy) == 1) {
+            consistent = consistent && copy.batteryPercent == copy.batteryCharging &&
+                         copy.batteryPercent >= last;
+            last = copy.batteryPercent;
+        }
+        return last == 300;
+    });
+    feeder.join();
+    EXPECT_TRUE(consistent);
+    EXPECT_EQ(last, 300);
 }
 
-}  // namespace
+} // namespace

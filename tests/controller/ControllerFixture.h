@@ -114,7 +114,7 @@ class ControllerFixture : public ::testing::Test {
     Page* PageAt(ScreenSlot slot) const { return Page_Of(appObject.pages[slot]); }
 
     bool rendering = false;
-    bool listening = true;  // false: connections are refused until server->Listen()
+    bool listening = true; // false: connections are refused until server->Listen()
     std::unique_ptr<SimRig> rig;
     HalContext hal{};
     AppEntryPoints entry{};

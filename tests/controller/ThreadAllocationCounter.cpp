@@ -17,9 +17,10 @@ __attribute__((noinline)) void Counted() {
 }
 
 void Note() {
-    if (counting.load(std::memory_order_relaxed) && pthread_equal(pthread_self(), countedThread)) Counted();
+    if (counting.load(std::memory_order_relaxed) && pthread_equal(pthread_self(), countedThread))
+        Counted();
 }
-}  // namespace
+} // namespace
 
 void AllocationCounter_Begin() {
     countedThread = pthread_self();

@@ -21,14 +21,14 @@ class NoServiceTest : public AppLogicTest {
 
 TEST_F(NoServiceTest, EachFrameRetriesAndOnlyAppliesTheVisibility) {
     rig->chip.SetRegister(kPwmDuty, 7);
-    Frame();  // the first frame also loads the bitmaps
+    Frame(); // the first frame also loads the bitmaps
     testing::internal::CaptureStdout();
     for (int i = 0; i < 3; ++i)
         Frame();
     const std::string output = testing::internal::GetCapturedStdout();
     const std::string once = "\nConnection Failed \nstart_net_code failed!";
     EXPECT_EQ(output, once + once + once);
-    EXPECT_EQ(Duty(), 7u);  // the backlight is not written before the link is up
+    EXPECT_EQ(Duty(), 7u); // the backlight is not written before the link is up
     EXPECT_EQ(ActiveSlots(), (std::vector<int>{kSlotPositionStatusPage, kSlotStatusBarPage}));
 
     // Once the service listens, the next frame connects.
@@ -90,4 +90,4 @@ TEST_F(AppLogicTest, LostServiceIsConnectedAgainAndToldScreenAndVersion) {
     EXPECT_EQ(Sent(), "@current_screen,0\n");
 }
 
-}  // namespace
+} // namespace

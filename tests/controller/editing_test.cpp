@@ -8,9 +8,9 @@ namespace {
 
 struct EditCase {
     std::string name;
-    std::string status;  // what the service reported before
-    std::string keys;    // from menu entry 0: open, focus, "o", edit keys, "o"
-    std::string commit;  // the command lines of the commit (without "@current_screen")
+    std::string status; // what the service reported before
+    std::string keys;   // from menu entry 0: open, focus, "o", edit keys, "o"
+    std::string commit; // the command lines of the commit (without "@current_screen")
 };
 
 class Editing : public ControllerFixture, public ::testing::WithParamInterface<EditCase> {};
@@ -39,7 +39,8 @@ TEST_P(Editing, CommitSendsTheEditedValue) {
     EXPECT_EQ(Commands(Sent()), c.commit);
 }
 
-constexpr char kRover[] = "@rtkmode,1\n@uhfpresent,1\n@span,0,0,0,0,0,0,0,0,0,0,0,0,1\n@headingoffset,0,1\n";
+constexpr char kRover[] =
+    "@rtkmode,1\n@uhfpresent,1\n@span,0,0,0,0,0,0,0,0,0,0,0,0,1\n@headingoffset,0,1\n";
 
 std::string Rover(const char* more) {
     return std::string(kRover) + more;
@@ -47,7 +48,8 @@ std::string Rover(const char* more) {
 
 const std::string kHeading175 = Rover("@headingoffset,175.5,1\n");
 const std::string kHeading075 = Rover("@headingoffset,75.5,1\n");
-const std::string kNetwork = Rover("@dhcp,0\n@default_ethernet,192.168.001.029,192.168.001.254,255.255.255.000\n");
+const std::string kNetwork =
+    Rover("@dhcp,0\n@default_ethernet,192.168.001.029,192.168.001.254,255.255.255.000\n");
 const std::string kCaster = Rover("@ntrip_ip,010.000.000.001,65535,0\n");
 const std::string kLband = Rover("@lbandmode,MANUAL\n@lbandmanual,1555.0,4800\n");
 const std::string kUhf = Rover("@uhfconfig,Rx,475.0,0\n");
@@ -72,7 +74,8 @@ const EditCase kEditCases[] = {
     // Heading: tens of +175.50 up gives +180.00; the hundreds digit toggles.
     {"HeadingTensToLimit", kHeading175, kToHeading + "rr" + "ou" + "o", "@headingoffset,+180.00\n"},
     {"HeadingHundredsUp", kHeading075, kToHeading + "r" + "ou" + "o", "@headingoffset,+175.50\n"},
-    {"HeadingHundredsUpTwice", kHeading075, kToHeading + "r" + "ouu" + "o", "@headingoffset,+075.50\n"},
+    {"HeadingHundredsUpTwice", kHeading075, kToHeading + "r" + "ouu" + "o",
+     "@headingoffset,+075.50\n"},
     // Network address (defaults loaded as DHCP shows OFF): .029 up gives .020.
     {"IpLastDigitUp", kNetwork, kToNetwork + "rl" + "ou" + "o",
      "@dhcp,off\n@ethernet,192.168.001.020\n@gateway,192.168.001.254\n@netmask,255.255.255.000\n"},
@@ -80,7 +83,8 @@ const EditCase kEditCases[] = {
     {"PortFirstDigitUp", kCaster, std::string("o") + "d" + std::string(12, 'r') + "ou" + "o",
      "@correction,NCOM ,RTCMV3\n@ntrip_ip,010.000.000.001:05535,0\n"},
     // L-band: tens of 1555 up wraps to 1525; units of 1525 down gives 1529.
-    {"LbandTensWraps", kLband, kToLband + "dr" + "ou" + "o", "@lbandmode,MANUAL\n@lbandmanual,1525.000000,4800\n"},
+    {"LbandTensWraps", kLband, kToLband + "dr" + "ou" + "o",
+     "@lbandmode,MANUAL\n@lbandmanual,1525.000000,4800\n"},
     {"LbandUnitsAtLeastFive", kLband, kToLband + "dr" + "ourd" + "o",
      "@lbandmode,MANUAL\n@lbandmanual,1529.000000,4800\n"},
     // UHF: tens of 475 up wraps to 415; units of 474 up gives 475.
@@ -92,10 +96,11 @@ const EditCase kEditCases[] = {
     {"BaseLatitudeToLimit", kBase, "or" + std::string("ou") + "o",
      "@rtkbase,STN1,ANT2,+90.0000000,-001.5000000,-0950.500\n"},
     // GNSS: elevation 90 up wraps to 0.
-    {"GnssElevationWraps", kGnss, kToGnss + "d" + "ou" + "o", "@ppsconfig,POS\n@trackstat,,,,,0.000000\n"},
+    {"GnssElevationWraps", kGnss, kToGnss + "d" + "ou" + "o",
+     "@ppsconfig,POS\n@trackstat,,,,,0.000000\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, Editing, ::testing::ValuesIn(kEditCases),
                          [](const auto& info) { return info.param.name; });
 
-}  // namespace
+} // namespace

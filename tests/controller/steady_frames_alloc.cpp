@@ -21,19 +21,21 @@ class SteadyFrames : public ControllerFixture {
 
 TEST_F(SteadyFrames, AllocateNothingOnAnyPage) {
     SKIP_UNDER_SANITIZERS();
-    rig->chip.Options().logFrames = false;  // the model's own log would count
+    rig->chip.Options().logFrames = false; // the model's own log would count
     Connect();
-    Status("@rtkmode,1\n@uhfpresent,1\n@span,0,0,0,0,0,0,0,0,0,0,0,0,1\n@headingoffset,0,1\n@screen_splash,0\n");
+    Status("@rtkmode,1\n@uhfpresent,1\n@span,0,0,0,0,0,0,0,0,0,0,0,0,1\n@headingoffset,0,1\n@"
+           "screen_splash,0\n");
     Frame();
     // Every status page, then a configuration page in edit mode.
     for (int entry = 0; entry < kMenuEntryCount; ++entry) {
-        Status("@pos,51.5,-1.25,80.5,RTK FIXED,0.012,0.020,14\n@battery,55,0\n@date_time,12:00:01 01/02/2026\n");
+        Status("@pos,51.5,-1.25,80.5,RTK FIXED,0.012,0.020,14\n@battery,55,0\n@date_time,12:00:01 "
+               "01/02/2026\n");
         Frame();
         Status("@pos,51.6,-1.26,80.4,RTK FIXED,0.013,0.021,15\n");
         Deliver("@pos,51.7,-1.27,80.3,RTK FLOAT,0.014,0.022,16\n@battery,54,0\n");
         AllocationCounter_Begin();
-        Frame();  // with new status
-        Frame();  // without
+        Frame(); // with new status
+        Frame(); // without
         const long counted = AllocationCounter_End();
         EXPECT_EQ(counted, 0) << "menu entry " << entry;
         Keys("r");
@@ -50,7 +52,7 @@ TEST_F(SteadyFrames, AllocateNothingOnAnyPage) {
         Keys(navigation.configIndex >= 0 ? "br" : "r");
     }
     // The information page and the screen saver.
-    Status("@info_screen,1,1,Notice,Line two,,,,,\n");  // first showing loads its icon
+    Status("@info_screen,1,1,Notice,Line two,,,,,\n"); // first showing loads its icon
     Deliver("@battery,51,0\n");
     AllocationCounter_Begin();
     Frame();
@@ -60,7 +62,7 @@ TEST_F(SteadyFrames, AllocateNothingOnAnyPage) {
     Keys("x");
     Seconds(3);
     ASSERT_GE(navigation.saverPhase, 0);
-    Status("@battery,52,0\n");  // first showing loads its icons
+    Status("@battery,52,0\n"); // first showing loads its icons
     Deliver("@battery,50,0\n");
     AllocationCounter_Begin();
     Frame();
@@ -73,12 +75,12 @@ TEST_F(SteadyFrames, AllocateNothingOnAnyPage) {
     Keys("o");
     Deliver("@input,u\n");
     AllocationCounter_Begin();
-    Frame();  // an editor step and the page refresh
+    Frame(); // an editor step and the page refresh
     EXPECT_EQ(AllocationCounter_End(), 0) << "heading configuration in edit mode";
     Deliver("@input,o\n");
     AllocationCounter_Begin();
-    Frame();  // the commit
+    Frame(); // the commit
     EXPECT_EQ(AllocationCounter_End(), 0) << "heading commit";
 }
 
-}  // namespace
+} // namespace

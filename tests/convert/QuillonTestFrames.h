@@ -15,10 +15,10 @@ namespace quillon_test {
 // Header values that print exactly.
 struct LongHeaderValues {
     uint16_t id = 42;
-    uint8_t port = 1;             // COM1
+    uint8_t port = 1; // COM1
     uint16_t sequence = 7;
-    uint8_t idle = 75;            // 37.5 %
-    uint8_t timeStatus = 180;     // FINESTEERING
+    uint8_t idle = 75;        // 37.5 %
+    uint8_t timeStatus = 180; // FINESTEERING
     uint16_t week = 2100;
     uint32_t milliseconds = 262861500;
     uint32_t receiverStatus = 0x02000020;
@@ -77,7 +77,8 @@ inline std::vector<uint8_t> LongFrame(uint16_t id, const std::vector<uint8_t>& b
 
 // Little-endian appenders for building bodies.
 inline void PutU32(std::vector<uint8_t>& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 inline void PutU16(std::vector<uint8_t>& b, uint16_t v) {
     b.push_back(static_cast<uint8_t>(v));
@@ -103,7 +104,8 @@ inline uint32_t ReferenceCrc(const void* data, size_t length) {
     uint32_t crc = 0;
     for (size_t i = 0; i < length; ++i) {
         crc ^= p[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return crc;
 }

@@ -26,8 +26,12 @@ struct HexCase {
 
 TEST(CBscStrToX, SkipsSpacesAndReadsDigitsOfEitherCase) {
     const HexCase cases[] = {
-        {"ca6598d0", 0xca6598d0u, 8}, {"CA6598D0\r\n", 0xca6598d0u, 8}, {"  1f*", 0x1fu, 4},
-        {"", 0, 0},                   {"g", 0, 0},                      {"123456789", 0x23456789u, 9},
+        {"ca6598d0", 0xca6598d0u, 8},
+        {"CA6598D0\r\n", 0xca6598d0u, 8},
+        {"  1f*", 0x1fu, 4},
+        {"", 0, 0},
+        {"g", 0, 0},
+        {"123456789", 0x23456789u, 9},
     };
     for (const HexCase& c : cases) {
         const char* end = nullptr;

@@ -12,33 +12,35 @@
 namespace {
 
 std::string readAll(FILE* f) {
-  std::fflush(f);
-  std::rewind(f);
-  std::string text;
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
-  return text;
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        text.append(chunk, n);
+    return text;
 }
 
 struct Parsed {
-  int status;
-  ConvertSettings settings;
-  std::string out;
-  std::string err;
+    int status;
+    ConvertSettings settings;
+    std::string out;
+    std::string err;
 };
 
 Parsed parse(std::vector<const char*> args) {
-  args.insert(args.begin(), "QuillonConvert");
-  Parsed p{};
-  FILE* out = std::tmpfile();
-  FILE* err = std::tmpfile();
-  p.status = ConvertCommandLine_Parse(static_cast<int>(args.size()), args.data(), &p.settings, out, err);
-  p.out = readAll(out);
-  p.err = readAll(err);
-  std::fclose(out);
-  std::fclose(err);
-  return p;
+    args.insert(args.begin(), "QuillonConvert");
+    Parsed p{};
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    p.status =
+        ConvertCommandLine_Parse(static_cast<int>(args.size()), args.data(), &p.settings, out, err);
+    p.out = readAll(out);
+    p.err = readAll(err);
+    std::fclose(out);
+    std::fclose(err);
+    return p;
 }
 
 const char kUsage[] =
@@ -63,119 +65,120 @@ const char kUsage[] =
     "  DESTINATION_FILE     name of output file (or stdout if absent)\n";
 
 struct ErrorCase {
-  std::vector<const char*> args;
-  int status;
-  const char* message;
+    std::vector<const char*> args;
+    int status;
+    const char* message;
 };
 
 TEST(ConvertCommandLine, ErrorsPrintTheirMessageThenUsage) {
-  const ErrorCase cases[] = {
-      {{"-q"}, CONVERT_UNKNOWN_SWITCH, "Unknown switch: '-q'\n"},
-      {{"-A"}, CONVERT_UNKNOWN_SWITCH, "Unknown switch: '-A'\n"},
-      {{"-ab"}, CONVERT_UNKNOWN_SWITCH, "Unknown switch: '-ab'\n"},  // switches match exactly
-      {{"-seek"}, CONVERT_SEEK_MISSING, "Argument missing: '-seek'\n"},
-      {{"in", "-limit"}, CONVERT_LIMIT_MISSING, "Argument missing: '-limit'\n"},
-      {{"-readto"}, CONVERT_READTO_MISSING, "Argument missing: '-readto'\n"},
-      {{"-seek", "12x"}, CONVERT_SEEK_MISSING, "Invalid number for '-seek': '12x'\n"},
-      {{"-limit", ""}, CONVERT_LIMIT_MISSING, "Invalid number for '-limit': ''\n"},
-      {{"a", "b", "c"}, CONVERT_EXCESS_ARGUMENT, "Excess argument: 'c'\n"},
-      {{"-s", "a", "b", "-d", "c"}, CONVERT_EXCESS_ARGUMENT, "Excess argument: 'c'\n"},
-  };
-  for (const ErrorCase& c : cases) {
-    const Parsed p = parse(c.args);
-    EXPECT_EQ(p.status, c.status) << c.message;
-    EXPECT_EQ(p.err, std::string(c.message) + kUsage);
-    EXPECT_EQ(p.out, "");
-  }
+    const ErrorCase cases[] = {
+        {{"-q"}, CONVERT_UNKNOWN_SWITCH, "Unknown switch: '-q'\n"},
+        {{"-A"}, CONVERT_UNKNOWN_SWITCH, "Unknown switch: '-A'\n"},
+        {{"-ab"}, CONVERT_UNKNOWN_SWITCH, "Unknown switch: '-ab'\n"}, // switches match exactly
+        {{"-seek"}, CONVERT_SEEK_MISSING, "Argument missing: '-seek'\n"},
+        {{"in", "-limit"}, CONVERT_LIMIT_MISSING, "Argument missing: '-limit'\n"},
+        {{"-readto"}, CONVERT_READTO_MISSING, "Argument missing: '-readto'\n"},
+        {{"-seek", "12x"}, CONVERT_SEEK_MISSING, "Invalid number for '-seek': '12x'\n"},
+        {{"-limit", ""}, CONVERT_LIMIT_MISSING, "Invalid number for '-limit': ''\n"},
+        {{"a", "b", "c"}, CONVERT_EXCESS_ARGUMENT, "Excess argument: 'c'\n"},
+        {{"-s", "a", "b", "-d", "c"}, CONVERT_EXCESS_ARGUMENT, "Excess argument: 'c'\n"},
+    };
+    for (const ErrorCase& c : cases) {
+        const Parsed p = parse(c.args);
+        EXPECT_EQ(p.status, c.status) << c.message;
+        EXPECT_EQ(p.err, std::string(c.message) + kUsage);
+        EXPECT_EQ(p.out, "");
+    }
 }
 
 TEST(ConvertCommandLine, SwitchesSetTheRunSettings) {
-  Parsed p = parse({});
-  EXPECT_EQ(p.status, CONVERT_OK);
-  EXPECT_TRUE(p.settings.toAscii);
-  EXPECT_FALSE(p.settings.toBinary);
-  EXPECT_EQ(p.settings.sourceName, nullptr);
+    Parsed p = parse({});
+    EXPECT_EQ(p.status, CONVERT_OK);
+    EXPECT_TRUE(p.settings.toAscii);
+    EXPECT_FALSE(p.settings.toBinary);
+    EXPECT_EQ(p.settings.sourceName, nullptr);
 
-  p = parse({"-b", "in.log", "out.bin"});
-  EXPECT_TRUE(p.settings.toBinary);
-  EXPECT_FALSE(p.settings.toAscii);
-  EXPECT_STREQ(p.settings.sourceName, "in.log");
-  EXPECT_STREQ(p.settings.destinationName, "out.bin");
+    p = parse({"-b", "in.log", "out.bin"});
+    EXPECT_TRUE(p.settings.toBinary);
+    EXPECT_FALSE(p.settings.toAscii);
+    EXPECT_STREQ(p.settings.sourceName, "in.log");
+    EXPECT_STREQ(p.settings.destinationName, "out.bin");
 
-  p = parse({"-b", "-a"});  // the last direction wins
-  EXPECT_TRUE(p.settings.toAscii);
-  EXPECT_FALSE(p.settings.toBinary);
+    p = parse({"-b", "-a"}); // the last direction wins
+    EXPECT_TRUE(p.settings.toAscii);
+    EXPECT_FALSE(p.settings.toBinary);
 
-  p = parse({"-d"});
-  EXPECT_TRUE(p.settings.dateMode);
-  EXPECT_FALSE(p.settings.toAscii);
-  EXPECT_FALSE(p.settings.toBinary);
+    p = parse({"-d"});
+    EXPECT_TRUE(p.settings.dateMode);
+    EXPECT_FALSE(p.settings.toAscii);
+    EXPECT_FALSE(p.settings.toBinary);
 
-  p = parse({"-f", "-g", "-x", "-x", "-t"});
-  EXPECT_TRUE(p.settings.forever);
-  EXPECT_TRUE(p.settings.readStdin);
-  EXPECT_TRUE(p.settings.errorLines);
-  EXPECT_TRUE(p.settings.selfTest);
-  EXPECT_EQ(p.settings.noiseLevel, 2);
+    p = parse({"-f", "-g", "-x", "-x", "-t"});
+    EXPECT_TRUE(p.settings.forever);
+    EXPECT_TRUE(p.settings.readStdin);
+    EXPECT_TRUE(p.settings.errorLines);
+    EXPECT_TRUE(p.settings.selfTest);
+    EXPECT_EQ(p.settings.noiseLevel, 2);
 
-  p = parse({"-seek", "-100", "-limit", "50", "-readto", "9000000000"});
-  EXPECT_EQ(p.settings.seekOffset, -100);
-  EXPECT_EQ(p.settings.limit, 50);
-  EXPECT_EQ(p.settings.readTo, 9000000000LL);
+    p = parse({"-seek", "-100", "-limit", "50", "-readto", "9000000000"});
+    EXPECT_EQ(p.settings.seekOffset, -100);
+    EXPECT_EQ(p.settings.limit, 50);
+    EXPECT_EQ(p.settings.readTo, 9000000000LL);
 }
 
 TEST(ConvertCommandLine, ListStopsReadingAtOnce) {
-  const Parsed p = parse({"-b", "-l", "-q", "x", "y", "z"});
-  EXPECT_EQ(p.status, CONVERT_OK);
-  EXPECT_TRUE(p.settings.listMessages);
-  EXPECT_EQ(p.err, "");
+    const Parsed p = parse({"-b", "-l", "-q", "x", "y", "z"});
+    EXPECT_EQ(p.status, CONVERT_OK);
+    EXPECT_TRUE(p.settings.listMessages);
+    EXPECT_EQ(p.err, "");
 }
 
 TEST(ConvertCommandLine, EchoAnnouncedFromTheSecondZ) {
-  const Parsed p = parse({"-z", "-z", "-z"});
-  EXPECT_EQ(p.settings.echoLevel, 3);
-  EXPECT_EQ(p.out, "echo to stderr\necho to stderr\n");
+    const Parsed p = parse({"-z", "-z", "-z"});
+    EXPECT_EQ(p.settings.echoLevel, 3);
+    EXPECT_EQ(p.out, "echo to stderr\necho to stderr\n");
 }
 
 TEST(ConvertCommandLine, UsageTextIsExact) {
-  FILE* f = std::tmpfile();
-  ConvertCommandLine_PrintUsage(f);
-  EXPECT_EQ(readAll(f), kUsage);
-  std::fclose(f);
+    FILE* f = std::tmpfile();
+    ConvertCommandLine_PrintUsage(f);
+    EXPECT_EQ(readAll(f), kUsage);
+    std::fclose(f);
 }
 
 struct VersionCase {
-  const char* text;
-  int status;
-  const char* version;
+    const char* text;
+    int status;
+    const char* version;
 };
 
 TEST(VersionStrings, FromTheVersionRecord) {
-  char buffer[32];
-  ASSERT_EQ(get_version_string(buffer, sizeof buffer), 0);
-  EXPECT_STREQ(buffer, "1.12#b04");
-  int major = 0, minor = 0, kind = 0, build = 0;
-  EXPECT_EQ(get_version_number(&major, &minor, &kind, &build), 0);
-  EXPECT_EQ(major * 1000000 + minor * 10000 + kind * 100 + build, 1120204);
-  EXPECT_NE(std::string(kQuillonVersionText).find("Converts Quillon messages between Binary and ASCII"),
-            std::string::npos);
+    char buffer[32];
+    ASSERT_EQ(get_version_string(buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "1.12#b04");
+    int major = 0, minor = 0, kind = 0, build = 0;
+    EXPECT_EQ(get_version_number(&major, &minor, &kind, &build), 0);
+    EXPECT_EQ(major * 1000000 + minor * 10000 + kind * 100 + build, 1120204);
+    EXPECT_NE(
+        std::string(kQuillonVersionText).find("Converts Quillon messages between Binary and ASCII"),
+        std::string::npos);
 
-  const VersionCase cases[] = {
-      {"<versionnumber>2,3,0,0</versionnumber>", 0, "2.03"},
-      {"<versionnumber>2,3,0,7</versionnumber>", 0, "2.03#u7"},
-      {"<versionnumber>1,5,1,2</versionnumber>", 0, "1.05#a02"},
-      {"<versionnumber>1,5,3,11</versionnumber>", 0, "1.05#rc11"},
-      {"<version>1,2,3,4</version>", -1, ""},
-      {"<versionnumber>1,2,3</versionnumber>", -2, ""},
-  };
-  for (const VersionCase& c : cases) {
-    char out[32] = "";
-    EXPECT_EQ(get_version_string_from(c.text, out, sizeof out), c.status) << c.text;
-    EXPECT_STREQ(out, c.version) << c.text;
-  }
-  // "1.12#b04" needs 9 bytes.
-  EXPECT_EQ(get_version_string(buffer, 8), -3);
-  EXPECT_EQ(get_version_string(buffer, 9), 0);
+    const VersionCase cases[] = {
+        {"<versionnumber>2,3,0,0</versionnumber>", 0, "2.03"},
+        {"<versionnumber>2,3,0,7</versionnumber>", 0, "2.03#u7"},
+        {"<versionnumber>1,5,1,2</versionnumber>", 0, "1.05#a02"},
+        {"<versionnumber>1,5,3,11</versionnumber>", 0, "1.05#rc11"},
+        {"<version>1,2,3,4</version>", -1, ""},
+        {"<versionnumber>1,2,3</versionnumber>", -2, ""},
+    };
+    for (const VersionCase& c : cases) {
+        char out[32] = "";
+        EXPECT_EQ(get_version_string_from(c.text, out, sizeof out), c.status) << c.text;
+        EXPECT_STREQ(out, c.version) << c.text;
+    }
+    // "1.12#b04" needs 9 bytes.
+    EXPECT_EQ(get_version_string(buffer, 8), -3);
+    EXPECT_EQ(get_version_string(buffer, 9), 0);
 }
 
-}  // namespace
+} // namespace

@@ -23,87 +23,90 @@
 namespace {
 
 struct Result {
-  int status;
-  std::string out;
-  std::string err;
+    int status;
+    std::string out;
+    std::string err;
 };
 
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 void writeFile(const std::string& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary) << data;
+    std::ofstream(path, std::ios::binary) << data;
 }
 
 class ConvertProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quillon-cli-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quillon-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
-  std::string file(const std::string& name, const std::string& data) const {
-    writeFile(path(name), data);
-    return path(name);
-  }
+    std::string file(const std::string& name, const std::string& data) const {
+        writeFile(path(name), data);
+        return path(name);
+    }
 
-  // Runs the program with args (shell words) and stdin from a file.
-  Result run(const std::string& args, const std::string& input = "/dev/null", const std::string& prefix = "") {
-    const std::string command = prefix + std::string(MARLUNE_TEST_LAUNCHER) + " " + QUILLON_CONVERT_EXE + " " +
-                                args + " <" + input + " >" + path("stdout") + " 2>" + path("stderr");
-    const int rc = std::system(command.c_str());
-    Result r;
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.out = readFile(path("stdout"));
-    r.err = readFile(path("stderr"));
-    return r;
-  }
+    // Runs the program with args (shell words) and stdin from a file.
+    Result run(const std::string& args, const std::string& input = "/dev/null",
+               const std::string& prefix = "") {
+        const std::string command = prefix + std::string(MARLUNE_TEST_LAUNCHER) + " " +
+                                    QUILLON_CONVERT_EXE + " " + args + " <" + input + " >" +
+                                    path("stdout") + " 2>" + path("stderr");
+        const int rc = std::system(command.c_str());
+        Result r;
+        r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        r.out = readFile(path("stdout"));
+        r.err = readFile(path("stderr"));
+        return r;
+    }
 
-  std::string dir_;
+    std::string dir_;
 };
 
 std::string bestposFrame() {
-  return std::string(reinterpret_cast<const char*>(kQuillonSelfTestBestposFrame), kQuillonSelfTestBestposFrameLength);
+    return std::string(reinterpret_cast<const char*>(kQuillonSelfTestBestposFrame),
+                       kQuillonSelfTestBestposFrameLength);
 }
 
 // The BESTPOS frame with another time, CRC renewed.
 std::string bestposAt(uint16_t week, uint32_t milliseconds) {
-  std::string f = bestposFrame();
-  uint8_t* p = reinterpret_cast<uint8_t*>(&f[0]);
-  UshortToBytes(week, p + QH_WEEK);
-  UlongToBytes(milliseconds, p + QH_MILLISECONDS);
-  UlongToBytes(__C_QuillonCalcChecksumBin(p, f.size() - 4), p + f.size() - 4);
-  return f;
+    std::string f = bestposFrame();
+    uint8_t* p = reinterpret_cast<uint8_t*>(&f[0]);
+    UshortToBytes(week, p + QH_WEEK);
+    UlongToBytes(milliseconds, p + QH_MILLISECONDS);
+    UlongToBytes(__C_QuillonCalcChecksumBin(p, f.size() - 4), p + f.size() - 4);
+    return f;
 }
 
 std::string toAscii(const std::string& frame) {
-  static char text[QUILLON_BUFFER_SIZE];
-  uint32_t errors = 0;
-  const int n = QuillonBinaryToAscii(reinterpret_cast<const uint8_t*>(frame.data()), static_cast<int>(frame.size()),
-                                     text, sizeof text, &errors);
-  EXPECT_GT(n, 0);
-  return std::string(text, static_cast<size_t>(n > 0 ? n : 0));
+    static char text[QUILLON_BUFFER_SIZE];
+    uint32_t errors = 0;
+    const int n = QuillonBinaryToAscii(reinterpret_cast<const uint8_t*>(frame.data()),
+                                       static_cast<int>(frame.size()), text, sizeof text, &errors);
+    EXPECT_GT(n, 0);
+    return std::string(text, static_cast<size_t>(n > 0 ? n : 0));
 }
 
 std::string toBinary(const std::string& line) {
-  static uint8_t binary[QUILLON_BUFFER_SIZE];
-  uint32_t errors = 0;
-  const int n = QuillonAsciiToBinary(line.c_str(), binary, sizeof binary, &errors);
-  EXPECT_GT(n, 0);
-  return std::string(reinterpret_cast<const char*>(binary), static_cast<size_t>(n > 0 ? n : 0));
+    static uint8_t binary[QUILLON_BUFFER_SIZE];
+    uint32_t errors = 0;
+    const int n = QuillonAsciiToBinary(line.c_str(), binary, sizeof binary, &errors);
+    EXPECT_GT(n, 0);
+    return std::string(reinterpret_cast<const char*>(binary), static_cast<size_t>(n > 0 ? n : 0));
 }
 
 std::string brokenCrc(std::string frame) {
-  frame[frame.size() - 1] = static_cast<char>(frame.back() ^ 0x5A);
-  return frame;
+    frame[frame.size() - 1] = static_cast<char>(frame.back() ^ 0x5A);
+    return frame;
 }
 
 const std::string kLine = kQuillonSelfTestBestposLine;
@@ -111,322 +114,333 @@ const std::string kSentence = "$GPXTE,A,A,0.67,L,N*6F";
 
 // 1000 letters, none of which starts a frame; byte i is letterAt(i).
 std::string letters(size_t n) {
-  std::string s;
-  for (size_t i = 0; i < n; ++i) s += static_cast<char>('a' + (i * 7 + i / 26) % 26);
-  return s;
+    std::string s;
+    for (size_t i = 0; i < n; ++i)
+        s += static_cast<char>('a' + (i * 7 + i / 26) % 26);
+    return s;
 }
 
 TEST_F(ConvertProgram, ExitStatusesAndMessages) {
-  const std::string good = file("good.log", kLine + "\r\n");
-  struct Case {
-    std::string args;
-    int status;  // the entry's status modulo 256
-    std::string message;
-  } cases[] = {
-      {"", -300 & 0xFF, "Need input file name\n"},
-      {"-q", -100 & 0xFF, "Unknown switch: '-q'\n"},
-      {good + " -seek", -101 & 0xFF, "Argument missing: '-seek'\n"},
-      {"-limit", -102 & 0xFF, "Argument missing: '-limit'\n"},
-      {"-readto", -103 & 0xFF, "Argument missing: '-readto'\n"},
-      {"a b c", -200 & 0xFF, "Excess argument: 'c'\n"},
-      {path("missing.log"), -400 & 0xFF, "Could not open '" + path("missing.log") + "'\n"},
-      {good + " " + path("no/such/dir/out"), -500 & 0xFF, "Could not create '" + path("no/such/dir/out") + "'\n"},
-  };
-  for (const auto& c : cases) {
-    const Result r = run(c.args);
-    EXPECT_EQ(r.status, c.status) << c.args;
-    EXPECT_EQ(r.err.substr(0, c.message.size()), c.message) << c.args;
-    EXPECT_EQ(r.out, "") << c.args;
-    const bool usage = c.status != (-400 & 0xFF) && c.status != (-500 & 0xFF);
-    EXPECT_EQ(r.err.find("Usage: QuillonConvert") != std::string::npos, usage) << c.args;
-  }
+    const std::string good = file("good.log", kLine + "\r\n");
+    struct Case {
+        std::string args;
+        int status; // the entry's status modulo 256
+        std::string message;
+    } cases[] = {
+        {"", -300 & 0xFF, "Need input file name\n"},
+        {"-q", -100 & 0xFF, "Unknown switch: '-q'\n"},
+        {good + " -seek", -101 & 0xFF, "Argument missing: '-seek'\n"},
+        {"-limit", -102 & 0xFF, "Argument missing: '-limit'\n"},
+        {"-readto", -103 & 0xFF, "Argument missing: '-readto'\n"},
+        {"a b c", -200 & 0xFF, "Excess argument: 'c'\n"},
+        {path("missing.log"), -400 & 0xFF, "Could not open '" + path("missing.log") + "'\n"},
+        {good + " " + path("no/such/dir/out"), -500 & 0xFF,
+         "Could not create '" + path("no/such/dir/out") + "'\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.err.substr(0, c.message.size()), c.message) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        const bool usage = c.status != (-400 & 0xFF) && c.status != (-500 & 0xFF);
+        EXPECT_EQ(r.err.find("Usage: QuillonConvert") != std::string::npos, usage) << c.args;
+    }
 }
 
 TEST_F(ConvertProgram, ListsEverySupportedMessage) {
-  const Result r = run("-l -q extra");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  std::vector<std::string> lines;
-  std::istringstream in(r.out);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  ASSERT_EQ(lines.size(), 76u);
-  EXPECT_EQ(lines.front(), "ALMANAC (73)");
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "RXSTATUSEVENT (94)"), lines.end());
-  EXPECT_EQ(lines[74], "PORTSTATS (72)");
-  EXPECT_EQ(lines.back(), "Total messages = 75");
+    const Result r = run("-l -q extra");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 76u);
+    EXPECT_EQ(lines.front(), "ALMANAC (73)");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "RXSTATUSEVENT (94)"), lines.end());
+    EXPECT_EQ(lines[74], "PORTSTATS (72)");
+    EXPECT_EQ(lines.back(), "Total messages = 75");
 }
 
 TEST_F(ConvertProgram, SelfTestRunsCleanAndExitsZero) {
-  const Result r = run("-t");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.find("*** Binary conversion error ***"), std::string::npos);
-  EXPECT_EQ(r.out.find("*** Ascii conversion error ***"), std::string::npos);
-  EXPECT_EQ(r.out.find(" different:"), std::string::npos);
-  EXPECT_NE(r.out.find("Discarded characters = 11\n"), std::string::npos);
-  size_t found = 0;
-  for (size_t at = r.out.find("\nFound ASCII length "); at != std::string::npos;
-       at = r.out.find("\nFound ASCII length ", at + 1)) {
-    ++found;
-  }
-  EXPECT_EQ(found, 75u);
+    const Result r = run("-t");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find("*** Binary conversion error ***"), std::string::npos);
+    EXPECT_EQ(r.out.find("*** Ascii conversion error ***"), std::string::npos);
+    EXPECT_EQ(r.out.find(" different:"), std::string::npos);
+    EXPECT_NE(r.out.find("Discarded characters = 11\n"), std::string::npos);
+    size_t found = 0;
+    for (size_t at = r.out.find("\nFound ASCII length "); at != std::string::npos;
+         at = r.out.find("\nFound ASCII length ", at + 1)) {
+        ++found;
+    }
+    EXPECT_EQ(found, 75u);
 }
 
 // -x -x writes every unframed byte raw, which shows exactly which bytes of
 // the source were processed.
 TEST_F(ConvertProgram, SeekLimitAndReadtoSelectTheBytes) {
-  const std::string data = letters(1000);
-  const std::string src = file("letters", data);
-  struct Case {
-    std::string args;
-    size_t from, count;
-  } cases[] = {
-      {"", 0, 1000},
-      {"-seek 100 -limit 50", 100, 50},
-      {"-seek 100 -readto -100", 100, 800},
-      {"-seek -10", 990, 10},
-      {"-readto 300", 0, 300},
-      {"-limit 30 -readto 300", 0, 30},  // a limit wins over -readto
-      {"-seek 990 -limit 50", 990, 10},
-      {"-seek 500 -readto 100", 500, 0},  // nothing lies between
-      {"-seek 2000", 1000, 0},
-      {"-seek -5000", 0, 1000},
-  };
-  for (const auto& c : cases) {
-    const Result r = run("-x -x " + c.args + " " + src);
-    EXPECT_EQ(r.status, 0) << c.args;
-    EXPECT_EQ(r.out, data.substr(c.from, c.count)) << c.args;
-    EXPECT_NE(r.err.find("Total discarded characters = " + std::to_string(c.count) + "\n"), std::string::npos)
-        << c.args << "\n" << r.err;
-  }
+    const std::string data = letters(1000);
+    const std::string src = file("letters", data);
+    struct Case {
+        std::string args;
+        size_t from, count;
+    } cases[] = {
+        {"", 0, 1000},
+        {"-seek 100 -limit 50", 100, 50},
+        {"-seek 100 -readto -100", 100, 800},
+        {"-seek -10", 990, 10},
+        {"-readto 300", 0, 300},
+        {"-limit 30 -readto 300", 0, 30}, // a limit wins over -readto
+        {"-seek 990 -limit 50", 990, 10},
+        {"-seek 500 -readto 100", 500, 0}, // nothing lies between
+        {"-seek 2000", 1000, 0},
+        {"-seek -5000", 0, 1000},
+    };
+    for (const auto& c : cases) {
+        const Result r = run("-x -x " + c.args + " " + src);
+        EXPECT_EQ(r.status, 0) << c.args;
+        EXPECT_EQ(r.out, data.substr(c.from, c.count)) << c.args;
+        EXPECT_NE(r.err.find("Total discarded characters = " + std::to_string(c.count) + "\n"),
+                  std::string::npos)
+            << c.args << "\n"
+            << r.err;
+    }
 }
 
 TEST_F(ConvertProgram, LimitAppliesToStandardInput) {
-  const std::string src = file("letters", letters(200));
-  const Result r = run("-s -x -x -limit 20", src);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, letters(20));
+    const std::string src = file("letters", letters(200));
+    const Result r = run("-s -x -x -limit 20", src);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, letters(20));
 }
 
 TEST_F(ConvertProgram, DateModeReportsFirstAndLastTime) {
-  // Binary and ASCII frames mixed; the last one two minutes after the first.
-  const std::string log = bestposAt(2100, 262861500) + toAscii(bestposAt(2100, 262921500)) + kSentence + "\r\n" +
-                          bestposAt(2100, 262981500);
-  const Result r = run("-d " + file("times.log", log));
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kSentence + "\r\n" +
-                       "From week=2100 seconds=262861.500 -> 2020-04-08 01:01:01.500\n"
-                       "To   week=2100 seconds=262981.500 -> 2020-04-08 01:03:01.500\n"
-                       "Time difference = 120.000 seconds\n"
-                       "                = 2.000 minutes\n"
-                       "                = 0.033 hours\n"
-                       "                = 0.001 days\n");
-  EXPECT_EQ(r.err, "Total discarded characters = 0\nTotal message count = 3\n");
+    // Binary and ASCII frames mixed; the last one two minutes after the first.
+    const std::string log = bestposAt(2100, 262861500) + toAscii(bestposAt(2100, 262921500)) +
+                            kSentence + "\r\n" + bestposAt(2100, 262981500);
+    const Result r = run("-d " + file("times.log", log));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kSentence + "\r\n" +
+                         "From week=2100 seconds=262861.500 -> 2020-04-08 01:01:01.500\n"
+                         "To   week=2100 seconds=262981.500 -> 2020-04-08 01:03:01.500\n"
+                         "Time difference = 120.000 seconds\n"
+                         "                = 2.000 minutes\n"
+                         "                = 0.033 hours\n"
+                         "                = 0.001 days\n");
+    EXPECT_EQ(r.err, "Total discarded characters = 0\nTotal message count = 3\n");
 }
 
 TEST_F(ConvertProgram, BadBinaryChecksumWithErrorLines) {
-  const std::string log = file("bad.log", bestposFrame() + brokenCrc(bestposFrame()));
-  Result r = run("-g " + log);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, toAscii(bestposFrame()) + "ERROR\n");
-  EXPECT_EQ(r.err,
-            "Checksum failure converting binary message no 42\n"
-            "  Byte count = 208, Frame count = 2, Message count = 1\n"
-            "Errors = 1\n"
-            "Total checksum errors  = 1\n"
-            "      unknown bytes    = 104\n"
-            "      unknown messages = 0\n"
-            "Total discarded characters = 0\n"
-            "Total message count = 1\n");
-  r = run(log);
-  EXPECT_EQ(r.out, toAscii(bestposFrame()));
+    const std::string log = file("bad.log", bestposFrame() + brokenCrc(bestposFrame()));
+    Result r = run("-g " + log);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, toAscii(bestposFrame()) + "ERROR\n");
+    EXPECT_EQ(r.err, "Checksum failure converting binary message no 42\n"
+                     "  Byte count = 208, Frame count = 2, Message count = 1\n"
+                     "Errors = 1\n"
+                     "Total checksum errors  = 1\n"
+                     "      unknown bytes    = 104\n"
+                     "      unknown messages = 0\n"
+                     "Total discarded characters = 0\n"
+                     "Total message count = 1\n");
+    r = run(log);
+    EXPECT_EQ(r.out, toAscii(bestposFrame()));
 }
 
 TEST_F(ConvertProgram, BadAsciiChecksumIsCountedAndShownAsNoise) {
-  std::string bad = kLine;
-  bad[bad.size() - 1] = bad.back() == '0' ? '1' : '0';
-  const Result r = run("-x -x " + file("bad.log", bad + "\r\n"));
-  EXPECT_EQ(r.out, bad);  // the line's bytes as noise; not its CR LF
-  EXPECT_EQ(r.err.substr(0, 50), ("Checksum failure converting ASCII message '" + bad).substr(0, 50));
-  EXPECT_NE(r.err.find("'\n  Byte count = " + std::to_string(bad.size() + 1) + ", Frame count = 1, Message count = 0\n"),
-            std::string::npos);
-  EXPECT_NE(r.err.find("unknown bytes    = " + std::to_string(bad.size()) + "\n"), std::string::npos);
+    std::string bad = kLine;
+    bad[bad.size() - 1] = bad.back() == '0' ? '1' : '0';
+    const Result r = run("-x -x " + file("bad.log", bad + "\r\n"));
+    EXPECT_EQ(r.out, bad); // the line's bytes as noise; not its CR LF
+    EXPECT_EQ(r.err.substr(0, 50),
+              ("Checksum failure converting ASCII message '" + bad).substr(0, 50));
+    EXPECT_NE(r.err.find("'\n  Byte count = " + std::to_string(bad.size() + 1) +
+                         ", Frame count = 1, Message count = 0\n"),
+              std::string::npos);
+    EXPECT_NE(r.err.find("unknown bytes    = " + std::to_string(bad.size()) + "\n"),
+              std::string::npos);
 }
 
 // A long-header frame with a good CRC whose id has no layout.
 std::string unknownIdFrame() {
-  std::string f = bestposFrame();
-  uint8_t* p = reinterpret_cast<uint8_t*>(&f[0]);
-  UshortToBytes(9999, p + QH_MESSAGE_ID);
-  UlongToBytes(__C_QuillonCalcChecksumBin(p, f.size() - 4), p + f.size() - 4);
-  return f;
+    std::string f = bestposFrame();
+    uint8_t* p = reinterpret_cast<uint8_t*>(&f[0]);
+    UshortToBytes(9999, p + QH_MESSAGE_ID);
+    UlongToBytes(__C_QuillonCalcChecksumBin(p, f.size() - 4), p + f.size() - 4);
+    return f;
 }
 
 // BESTPOS with a solution status no table knows (body offset 0).
 std::string unknownEnumFrame() {
-  std::string f = bestposFrame();
-  uint8_t* p = reinterpret_cast<uint8_t*>(&f[0]);
-  UlongToBytes(999, p + QUILLON_LONG_HEADER_SIZE);
-  UlongToBytes(__C_QuillonCalcChecksumBin(p, f.size() - 4), p + f.size() - 4);
-  return f;
+    std::string f = bestposFrame();
+    uint8_t* p = reinterpret_cast<uint8_t*>(&f[0]);
+    UlongToBytes(999, p + QUILLON_LONG_HEADER_SIZE);
+    UlongToBytes(__C_QuillonCalcChecksumBin(p, f.size() - 4), p + f.size() - 4);
+    return f;
 }
 
 // An ASCII line with a correct CRC that names no known message.
 std::string unknownNameLine() {
-  std::string line = kLine;
-  line.replace(1, 7, "FOOBARX");
-  line = line.substr(0, line.find('*')) + "*xxxxxxxx";
-  __C_QuillonCorrectChecksumA(&line[0]);
-  EXPECT_EQ(__C_QuillonChecksumAOk(line.c_str()), 1);
-  return line;
+    std::string line = kLine;
+    line.replace(1, 7, "FOOBARX");
+    line = line.substr(0, line.find('*')) + "*xxxxxxxx";
+    __C_QuillonCorrectChecksumA(&line[0]);
+    EXPECT_EQ(__C_QuillonChecksumAOk(line.c_str()), 1);
+    return line;
 }
 
 TEST_F(ConvertProgram, BinaryFramesThatFailToConvert) {
-  const Result r = run("-g " + file("fail.log", unknownIdFrame() + unknownEnumFrame()));
-  EXPECT_EQ(r.status, 0);
-  // The unknown id writes nothing; the unknown value is written as "?999?".
-  const std::string enumText = toAscii(unknownEnumFrame());
-  EXPECT_NE(enumText.find(";?999?,"), std::string::npos);
-  EXPECT_EQ(r.out, "ERROR\n" + enumText + "ERROR\n");
-  EXPECT_EQ(r.err.substr(0, r.err.find("Errors = ")),
-            "Could not convert message 9999\n"
-            "Errors converting message 42\n");
-  EXPECT_NE(r.err.find("      unknown messages = 1\n"), std::string::npos);
-  EXPECT_NE(r.err.find("Total message count = 2\n"), std::string::npos);
+    const Result r = run("-g " + file("fail.log", unknownIdFrame() + unknownEnumFrame()));
+    EXPECT_EQ(r.status, 0);
+    // The unknown id writes nothing; the unknown value is written as "?999?".
+    const std::string enumText = toAscii(unknownEnumFrame());
+    EXPECT_NE(enumText.find(";?999?,"), std::string::npos);
+    EXPECT_EQ(r.out, "ERROR\n" + enumText + "ERROR\n");
+    EXPECT_EQ(r.err.substr(0, r.err.find("Errors = ")), "Could not convert message 9999\n"
+                                                        "Errors converting message 42\n");
+    EXPECT_NE(r.err.find("      unknown messages = 1\n"), std::string::npos);
+    EXPECT_NE(r.err.find("Total message count = 2\n"), std::string::npos);
 }
 
 TEST_F(ConvertProgram, AsciiLinesThatFailToConvert) {
-  const std::string line = unknownNameLine();
-  const std::string log = file("fail.log", line + "\r\n" + kLine + "\r\n");
-  for (const char* mode : {"-b", "-d"}) {
-    const Result r = run(std::string(mode) + " " + log + " " + path("out"));
-    EXPECT_EQ(r.status, 0) << mode;
-    EXPECT_NE(r.err.find("Could not convert message '" + line + "'\n"), std::string::npos) << mode << r.err;
-    EXPECT_NE(r.err.find("Error converting message '" + line + "'\n"), std::string::npos) << mode << r.err;
-    EXPECT_NE(r.err.find("      unknown messages = 1\n"), std::string::npos) << mode;
-    EXPECT_NE(r.err.find("Total message count = 2\n"), std::string::npos) << mode;
-  }
-  EXPECT_EQ(readFile(path("out")).substr(0, 5), "From ");  // -d ran last
-  // Copied as it is when converting to ASCII: its CRC is right.
-  EXPECT_EQ(run(log).out, line + "\r\n" + kLine + "\r\n");
+    const std::string line = unknownNameLine();
+    const std::string log = file("fail.log", line + "\r\n" + kLine + "\r\n");
+    for (const char* mode : {"-b", "-d"}) {
+        const Result r = run(std::string(mode) + " " + log + " " + path("out"));
+        EXPECT_EQ(r.status, 0) << mode;
+        EXPECT_NE(r.err.find("Could not convert message '" + line + "'\n"), std::string::npos)
+            << mode << r.err;
+        EXPECT_NE(r.err.find("Error converting message '" + line + "'\n"), std::string::npos)
+            << mode << r.err;
+        EXPECT_NE(r.err.find("      unknown messages = 1\n"), std::string::npos) << mode;
+        EXPECT_NE(r.err.find("Total message count = 2\n"), std::string::npos) << mode;
+    }
+    EXPECT_EQ(readFile(path("out")).substr(0, 5), "From "); // -d ran last
+    // Copied as it is when converting to ASCII: its CRC is right.
+    EXPECT_EQ(run(log).out, line + "\r\n" + kLine + "\r\n");
 }
 
 TEST_F(ConvertProgram, AsciiLinesGetCrLfWhateverEndedThem) {
-  const std::string log = kLine + "\n" + kLine + std::string(1, '\0') + kLine + "\r\n" + kLine + "\r";
-  const Result r = run(file("lines.log", log));
-  EXPECT_EQ(r.out, kLine + "\r\n" + kLine + "\r\n" + kLine + "\r\n" + kLine + "\r\n");
-  EXPECT_EQ(r.err, "Total discarded characters = 0\nTotal message count = 4\n");
+    const std::string log =
+        kLine + "\n" + kLine + std::string(1, '\0') + kLine + "\r\n" + kLine + "\r";
+    const Result r = run(file("lines.log", log));
+    EXPECT_EQ(r.out, kLine + "\r\n" + kLine + "\r\n" + kLine + "\r\n" + kLine + "\r\n");
+    EXPECT_EQ(r.err, "Total discarded characters = 0\nTotal message count = 4\n");
 }
 
 TEST_F(ConvertProgram, ToBinaryCopiesFramesAndGoesOnAfterFailures) {
-  const std::string second = kQuillonSelfTestSamples[3].line;
-  const std::string log =
-      bestposFrame() + brokenCrc(bestposFrame()) + kLine + "\r\n" + kSentence + "\r\n" + second + "\r\n";
-  const Result r = run("-b " + file("mixed.log", log) + " " + path("out.bin"));
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(readFile(path("out.bin")), bestposFrame() + toBinary(kLine) + kSentence + "\r\n" + toBinary(second));
-  EXPECT_NE(r.err.find("Total message count = 3\n"), std::string::npos);
+    const std::string second = kQuillonSelfTestSamples[3].line;
+    const std::string log = bestposFrame() + brokenCrc(bestposFrame()) + kLine + "\r\n" +
+                            kSentence + "\r\n" + second + "\r\n";
+    const Result r = run("-b " + file("mixed.log", log) + " " + path("out.bin"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(readFile(path("out.bin")),
+              bestposFrame() + toBinary(kLine) + kSentence + "\r\n" + toBinary(second));
+    EXPECT_NE(r.err.find("Total message count = 3\n"), std::string::npos);
 }
 
 TEST_F(ConvertProgram, NoiseOnlyFileCountsEveryByteButCrLfLineFeeds) {
-  const std::string noise = std::string("abc\r\ndef\n\n\x01\x02\xff\r\n", 15);
-  const Result r = run(file("noise", noise));
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "Total discarded characters = 13\nTotal message count = 0\n");
+    const std::string noise = std::string("abc\r\ndef\n\n\x01\x02\xff\r\n", 15);
+    const Result r = run(file("noise", noise));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Total discarded characters = 13\nTotal message count = 0\n");
 }
 
 TEST_F(ConvertProgram, NoiseDisplayLevels) {
-  const std::string src = file("noise", std::string("A~\x01 }", 5));
-  EXPECT_EQ(run("-x " + src).out, "<0x41,A><0x7e,?><0x01,?><0x20, ><0x7d,}>");
-  EXPECT_EQ(run("-x -x -x " + src).out, "");
-  // Converting to binary shows no noise: the output may be binary.
-  EXPECT_EQ(run("-x -b " + src + " " + path("o")).out, "");
-  EXPECT_EQ(run("-x -d " + src).out.find("<0x"), std::string::npos);
+    const std::string src = file("noise", std::string("A~\x01 }", 5));
+    EXPECT_EQ(run("-x " + src).out, "<0x41,A><0x7e,?><0x01,?><0x20, ><0x7d,}>");
+    EXPECT_EQ(run("-x -x -x " + src).out, "");
+    // Converting to binary shows no noise: the output may be binary.
+    EXPECT_EQ(run("-x -b " + src + " " + path("o")).out, "");
+    EXPECT_EQ(run("-x -d " + src).out.find("<0x"), std::string::npos);
 }
 
 TEST_F(ConvertProgram, NmeaSentencesPassInEveryMode) {
-  const std::string log = file("nmea.log", "xx" + kSentence + "\r\n" + kLine + "\r\n" + "$GPXTE,bad*00\r\n");
-  EXPECT_EQ(run(log).out, kSentence + "\r\n" + kLine + "\r\n");
-  EXPECT_EQ(run("-b " + log).out, kSentence + "\r\n" + toBinary(kLine));
-  EXPECT_EQ(run("-d " + log).out.substr(0, kSentence.size() + 2), kSentence + "\r\n");
-  // An LF-only sentence comes out with CR LF as well.
-  EXPECT_EQ(run(file("lf.log", kSentence + "\n")).out, kSentence + "\r\n");
+    const std::string log =
+        file("nmea.log", "xx" + kSentence + "\r\n" + kLine + "\r\n" + "$GPXTE,bad*00\r\n");
+    EXPECT_EQ(run(log).out, kSentence + "\r\n" + kLine + "\r\n");
+    EXPECT_EQ(run("-b " + log).out, kSentence + "\r\n" + toBinary(kLine));
+    EXPECT_EQ(run("-d " + log).out.substr(0, kSentence.size() + 2), kSentence + "\r\n");
+    // An LF-only sentence comes out with CR LF as well.
+    EXPECT_EQ(run(file("lf.log", kSentence + "\n")).out, kSentence + "\r\n");
 }
 
 // A PASSCOM frame carrying an NMEA sentence: the sentence belongs to the
 // frame and must not be copied out on its own.
 TEST_F(ConvertProgram, SentenceInsideALogFrameIsNotCopied) {
-  const std::string data = kSentence + "\r\n";
-  std::string frame = bestposFrame().substr(0, QUILLON_LONG_HEADER_SIZE);
-  uint8_t* h = reinterpret_cast<uint8_t*>(&frame[0]);
-  UshortToBytes(233, h + QH_MESSAGE_ID);  // PASSCOM1
-  UshortToBytes(static_cast<uint16_t>(4 + data.size()), h + QH_MESSAGE_LENGTH);
-  uint8_t count[4];
-  UlongToBytes(static_cast<uint32_t>(data.size()), count);
-  frame += std::string(reinterpret_cast<const char*>(count), 4) + data;
-  uint8_t crc[4];
-  UlongToBytes(__C_QuillonCalcChecksumBin(frame.data(), frame.size()), crc);
-  frame += std::string(reinterpret_cast<const char*>(crc), 4);
+    const std::string data = kSentence + "\r\n";
+    std::string frame = bestposFrame().substr(0, QUILLON_LONG_HEADER_SIZE);
+    uint8_t* h = reinterpret_cast<uint8_t*>(&frame[0]);
+    UshortToBytes(233, h + QH_MESSAGE_ID); // PASSCOM1
+    UshortToBytes(static_cast<uint16_t>(4 + data.size()), h + QH_MESSAGE_LENGTH);
+    uint8_t count[4];
+    UlongToBytes(static_cast<uint32_t>(data.size()), count);
+    frame += std::string(reinterpret_cast<const char*>(count), 4) + data;
+    uint8_t crc[4];
+    UlongToBytes(__C_QuillonCalcChecksumBin(frame.data(), frame.size()), crc);
+    frame += std::string(reinterpret_cast<const char*>(crc), 4);
 
-  const std::string log = file("passcom.log", frame);
-  EXPECT_EQ(run("-b " + log).out, frame);
-  const std::string ascii = run(log).out;
-  EXPECT_EQ(ascii, toAscii(frame));
-  EXPECT_EQ(run(file("passcom.txt", ascii)).out, ascii);
+    const std::string log = file("passcom.log", frame);
+    EXPECT_EQ(run("-b " + log).out, frame);
+    const std::string ascii = run(log).out;
+    EXPECT_EQ(ascii, toAscii(frame));
+    EXPECT_EQ(run(file("passcom.txt", ascii)).out, ascii);
 }
 
 TEST_F(ConvertProgram, UnwritableOutputIsAnError) {
-  const Result r = run(file("good.log", kLine + "\r\n") + " /dev/full");
-  EXPECT_EQ(r.status, -500 & 0xFF);
-  EXPECT_NE(r.err.find("Could not write '/dev/full'\n"), std::string::npos);
+    const Result r = run(file("good.log", kLine + "\r\n") + " /dev/full");
+    EXPECT_EQ(r.status, -500 & 0xFF);
+    EXPECT_NE(r.err.find("Could not write '/dev/full'\n"), std::string::npos);
 }
 
 TEST_F(ConvertProgram, ForeverModeCopiesAndEchoes) {
-  // Forever mode only ends when stopped; timeout stops it.
-  const std::string src = file("in.log", kLine + "\r\n");
-  const Result r = run("-f -z -z", src, "timeout 1 ");
-  EXPECT_EQ(r.status, 124);
-  EXPECT_EQ(r.out, "echo to stderr\n" + kLine + "\r\n");
-  EXPECT_EQ(r.err, kLine + "\r\n");
+    // Forever mode only ends when stopped; timeout stops it.
+    const std::string src = file("in.log", kLine + "\r\n");
+    const Result r = run("-f -z -z", src, "timeout 1 ");
+    EXPECT_EQ(r.status, 124);
+    EXPECT_EQ(r.out, "echo to stderr\n" + kLine + "\r\n");
+    EXPECT_EQ(r.err, kLine + "\r\n");
 }
 
 // The shipped sample: ASCII and binary conversions agree with each other.
 TEST_F(ConvertProgram, SampleLogConvertsBothWaysConsistently) {
-  const std::string sample = std::string(MARLUNE_SOURCE_DIR) + "/samples/mixed.log";
-  ASSERT_EQ(run(sample + " " + path("a.txt")).status, 0);
-  ASSERT_EQ(run("-b " + sample + " " + path("b.bin")).status, 0);
-  ASSERT_EQ(run("-b " + path("a.txt") + " " + path("ab.bin")).status, 0);
-  ASSERT_EQ(run(path("b.bin") + " " + path("ba.txt")).status, 0);
-  // Compared by flag, not by content: a failure would print the whole log.
-  EXPECT_TRUE(readFile(path("ab.bin")) == readFile(path("b.bin")));
-  EXPECT_TRUE(readFile(path("ba.txt")) == readFile(path("a.txt")));
-  EXPECT_GT(readFile(path("a.txt")).size(), 10000u);
-  const Result again = run(path("a.txt"));
-  EXPECT_NE(again.err.find("Total discarded characters = 0\n"), std::string::npos) << again.err;
-  EXPECT_EQ(again.err.find("Errors"), std::string::npos) << again.err;
+    const std::string sample = std::string(MARLUNE_SOURCE_DIR) + "/samples/mixed.log";
+    ASSERT_EQ(run(sample + " " + path("a.txt")).status, 0);
+    ASSERT_EQ(run("-b " + sample + " " + path("b.bin")).status, 0);
+    ASSERT_EQ(run("-b " + path("a.txt") + " " + path("ab.bin")).status, 0);
+    ASSERT_EQ(run(path("b.bin") + " " + path("ba.txt")).status, 0);
+    // Compared by flag, not by content: a failure would print the whole log.
+    EXPECT_TRUE(readFile(path("ab.bin")) == readFile(path("b.bin")));
+    EXPECT_TRUE(readFile(path("ba.txt")) == readFile(path("a.txt")));
+    EXPECT_GT(readFile(path("a.txt")).size(), 10000u);
+    const Result again = run(path("a.txt"));
+    EXPECT_NE(again.err.find("Total discarded characters = 0\n"), std::string::npos) << again.err;
+    EXPECT_EQ(again.err.find("Errors"), std::string::npos) << again.err;
 }
 
 // The shipped sample against its expected conversions, kept beside it.
 // QUILLON_UPDATE_EXPECTED=1 rewrites them; commit a changed file together
 // with the change that caused it.
 TEST_F(ConvertProgram, SampleLogMatchesItsExpectedConversions) {
-  const std::string base = std::string(MARLUNE_SOURCE_DIR) + "/samples/mixed.log";
-  const bool update = std::getenv("QUILLON_UPDATE_EXPECTED") != nullptr;
-  struct Case {
-    std::string args;
-    std::string expected;  // file beside the sample: stdout, then stderr
-  } cases[] = {
-      {"", ".ascii.expected"},
-      {"-d", ".dates.expected"},
-  };
-  for (const Case& c : cases) {
-    const Result r = run(c.args + " " + base);
-    ASSERT_EQ(r.status, 0) << c.args;
-    const std::string actual = r.out + "--- standard error\n" + r.err;
-    if (update) writeFile(base + c.expected, actual);
-    EXPECT_TRUE(actual == readFile(base + c.expected)) << "run with QUILLON_UPDATE_EXPECTED=1 and diff " << base
-                                                        << c.expected;
-  }
+    const std::string base = std::string(MARLUNE_SOURCE_DIR) + "/samples/mixed.log";
+    const bool update = std::getenv("QUILLON_UPDATE_EXPECTED") != nullptr;
+    struct Case {
+        std::string args;
+        std::string expected; // file beside the sample: stdout, then stderr
+    } cases[] = {
+        {"", ".ascii.expected"},
+        {"-d", ".dates.expected"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.args + " " + base);
+        ASSERT_EQ(r.status, 0) << c.args;
+        const std::string actual = r.out + "--- standard error\n" + r.err;
+        if (update) writeFile(base + c.expected, actual);
+        EXPECT_TRUE(actual == readFile(base + c.expected))
+            << "run with QUILLON_UPDATE_EXPECTED=1 and diff " << base << c.expected;
+    }
 }
 
-}  // namespace
+} // namespace

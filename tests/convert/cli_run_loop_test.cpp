@@ -15,122 +15,129 @@
 namespace {
 
 struct LoopResult {
-  std::string output;
-  std::string console;
-  unsigned long messages;
-  long long discarded;
-  unsigned long long framed;
+    std::string output;
+    std::string console;
+    unsigned long messages;
+    long long discarded;
+    unsigned long long framed;
 };
 
 // An in-memory output stream and its text.
 struct MemoryStream {
-  char* data = nullptr;
-  size_t size = 0;
-  FILE* file = open_memstream(&data, &size);
-  std::string take() {
-    std::fclose(file);
-    std::string text(data, size);
-    std::free(data);
-    return text;
-  }
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* file = open_memstream(&data, &size);
+    std::string take() {
+        std::fclose(file);
+        std::string text(data, size);
+        std::free(data);
+        return text;
+    }
 };
 
 LoopResult convert(const std::string& input, ConvertSettings settings, int64_t limit = 0) {
-  std::string copy = input;
-  FILE* in = fmemopen(&copy[0], copy.size(), "rb");
-  MemoryStream out, console, err;
-  ConvertCounters counters;
-  ConvertRange range;
-  range.limit = limit;
-  ConvertRun_Loop(settings, ConvertStreams{in, out.file, console.file, err.file}, range, &counters);
-  std::fclose(in);
-  err.take();
-  return {out.take(), console.take(), counters.messages, counters.discarded, counters.bytesFramed};
+    std::string copy = input;
+    FILE* in = fmemopen(&copy[0], copy.size(), "rb");
+    MemoryStream out, console, err;
+    ConvertCounters counters;
+    ConvertRange range;
+    range.limit = limit;
+    ConvertRun_Loop(settings, ConvertStreams{in, out.file, console.file, err.file}, range,
+                    &counters);
+    std::fclose(in);
+    err.take();
+    return {out.take(), console.take(), counters.messages, counters.discarded,
+            counters.bytesFramed};
 }
 
 std::string bestposFrame() {
-  return std::string(reinterpret_cast<const char*>(kQuillonSelfTestBestposFrame), kQuillonSelfTestBestposFrameLength);
+    return std::string(reinterpret_cast<const char*>(kQuillonSelfTestBestposFrame),
+                       kQuillonSelfTestBestposFrameLength);
 }
 
 // Every kind of piece: binary frame with a '$' in it, line, sentence, noise.
 std::string mixedPiece() {
-  std::string frame = bestposFrame();
-  return "ab\r\n" + frame + std::string(kQuillonSelfTestBestposLine) + "\r\n" + "$GPXTE,A,A,0.67,L,N*6F\r\n" +
-         std::string(kQuillonSelfTestSamples[0].line) + "\n" + "\x01\x02" + frame;
+    std::string frame = bestposFrame();
+    return "ab\r\n" + frame + std::string(kQuillonSelfTestBestposLine) + "\r\n" +
+           "$GPXTE,A,A,0.67,L,N*6F\r\n" + std::string(kQuillonSelfTestSamples[0].line) + "\n" +
+           "\x01\x02" + frame;
 }
 
 ConvertSettings mode(char m) {
-  ConvertSettings s;
-  s.toAscii = m == 'a';
-  s.toBinary = m == 'b';
-  s.dateMode = m == 'd';
-  s.noiseLevel = 2;
-  return s;
+    ConvertSettings s;
+    s.toAscii = m == 'a';
+    s.toBinary = m == 'b';
+    s.dateMode = m == 'd';
+    s.noiseLevel = 2;
+    return s;
 }
 
 // Standard input is read byte by byte, a file in blocks: same results.
 TEST(ConvertRunLoop, StandardInputAndFileReadingAgree) {
-  std::string input;
-  while (input.size() < 150000) input += mixedPiece();
-  for (char m : {'a', 'b'}) {
-    ConvertSettings fromStdin = mode(m);
-    fromStdin.readStdin = true;
-    const LoopResult file = convert(input, mode(m));
-    const LoopResult stream = convert(input, fromStdin);
-    EXPECT_TRUE(file.output == stream.output) << m;
-    EXPECT_EQ(file.console, stream.console) << m;
-    EXPECT_EQ(file.messages, stream.messages) << m;
-    EXPECT_EQ(file.discarded, stream.discarded) << m;
-    EXPECT_EQ(convert(input, fromStdin, 1000).framed, 1000u);
-  }
+    std::string input;
+    while (input.size() < 150000)
+        input += mixedPiece();
+    for (char m : {'a', 'b'}) {
+        ConvertSettings fromStdin = mode(m);
+        fromStdin.readStdin = true;
+        const LoopResult file = convert(input, mode(m));
+        const LoopResult stream = convert(input, fromStdin);
+        EXPECT_TRUE(file.output == stream.output) << m;
+        EXPECT_EQ(file.console, stream.console) << m;
+        EXPECT_EQ(file.messages, stream.messages) << m;
+        EXPECT_EQ(file.discarded, stream.discarded) << m;
+        EXPECT_EQ(convert(input, fromStdin, 1000).framed, 1000u);
+    }
 }
 
 TEST(ConvertRunLoop, LimitActsLikeAShorterFile) {
-  const std::string piece = mixedPiece();
-  for (char m : {'a', 'b'}) {
-    // Every cut converting to ASCII; a sample of them converting to binary.
-    for (size_t limit = 1; limit <= piece.size(); limit += (m == 'a' ? 1 : 7)) {
-      const LoopResult cut = convert(piece, mode(m), static_cast<int64_t>(limit));
-      const LoopResult shorter = convert(piece.substr(0, limit), mode(m));
-      ASSERT_EQ(cut.output, shorter.output) << m << " limit " << limit;
-      ASSERT_EQ(cut.console, shorter.console) << m << " limit " << limit;
-      ASSERT_EQ(cut.messages, shorter.messages) << m << " limit " << limit;
-      ASSERT_EQ(cut.discarded, shorter.discarded) << m << " limit " << limit;
-      ASSERT_EQ(cut.framed, limit);
+    const std::string piece = mixedPiece();
+    for (char m : {'a', 'b'}) {
+        // Every cut converting to ASCII; a sample of them converting to binary.
+        for (size_t limit = 1; limit <= piece.size(); limit += (m == 'a' ? 1 : 7)) {
+            const LoopResult cut = convert(piece, mode(m), static_cast<int64_t>(limit));
+            const LoopResult shorter = convert(piece.substr(0, limit), mode(m));
+            ASSERT_EQ(cut.output, shorter.output) << m << " limit " << limit;
+            ASSERT_EQ(cut.console, shorter.console) << m << " limit " << limit;
+            ASSERT_EQ(cut.messages, shorter.messages) << m << " limit " << limit;
+            ASSERT_EQ(cut.discarded, shorter.discarded) << m << " limit " << limit;
+            ASSERT_EQ(cut.framed, limit);
+        }
     }
-  }
 }
 
 // Pieces repeated past the input block size: frames cross block boundaries
 // at many different offsets.
 TEST(ConvertRunLoop, BlockBoundariesDoNotMatter) {
-  const std::string piece = mixedPiece();
-  std::string input;
-  while (input.size() < 300000) input += piece;
-  const size_t copies = input.size() / piece.size();
-  for (char m : {'a', 'b'}) {
-    const LoopResult one = convert(piece, mode(m));
-    const LoopResult all = convert(input, mode(m));
-    std::string expected;
-    for (size_t i = 0; i < copies; ++i) expected += one.output;
-    EXPECT_TRUE(all.output == expected) << m;  // not printed: far too long
-    EXPECT_EQ(all.messages, one.messages * copies) << m;
-    EXPECT_EQ(all.discarded, one.discarded * static_cast<long long>(copies)) << m;
-  }
-  EXPECT_EQ(convert(piece, mode('a')).messages, 4u);  // two frames, two lines
+    const std::string piece = mixedPiece();
+    std::string input;
+    while (input.size() < 300000)
+        input += piece;
+    const size_t copies = input.size() / piece.size();
+    for (char m : {'a', 'b'}) {
+        const LoopResult one = convert(piece, mode(m));
+        const LoopResult all = convert(input, mode(m));
+        std::string expected;
+        for (size_t i = 0; i < copies; ++i)
+            expected += one.output;
+        EXPECT_TRUE(all.output == expected) << m; // not printed: far too long
+        EXPECT_EQ(all.messages, one.messages * copies) << m;
+        EXPECT_EQ(all.discarded, one.discarded * static_cast<long long>(copies)) << m;
+    }
+    EXPECT_EQ(convert(piece, mode('a')).messages, 4u); // two frames, two lines
 }
 
 TEST(ConvertRunLoop, NothingToReadLeavesCountersAtZero) {
-  ConvertRange nothing;
-  nothing.nothing = true;
-  FILE* in = std::tmpfile();
-  std::fputs("#abc\r\n", in);
-  std::rewind(in);
-  ConvertCounters counters;
-  ConvertRun_Loop(mode('a'), ConvertStreams{in, nullptr, nullptr, nullptr}, nothing, &counters);
-  EXPECT_EQ(counters.bytesFramed, 0u);
-  EXPECT_EQ(counters.frames, 0u);
-  std::fclose(in);
+    ConvertRange nothing;
+    nothing.nothing = true;
+    FILE* in = std::tmpfile();
+    std::fputs("#abc\r\n", in);
+    std::rewind(in);
+    ConvertCounters counters;
+    ConvertRun_Loop(mode('a'), ConvertStreams{in, nullptr, nullptr, nullptr}, nothing, &counters);
+    EXPECT_EQ(counters.bytesFramed, 0u);
+    EXPECT_EQ(counters.frames, 0u);
+    std::fclose(in);
 }
 
-}  // namespace
+} // namespace

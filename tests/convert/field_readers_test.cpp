@@ -23,10 +23,14 @@ TEST(StringDecimalToLong, SignedThirtyTwoBitSaturating) {
         Reading r;
         int32_t value;
     } cases[] = {
-        {{"123,x", ',', "x", 0}, 123},          {{"-45*ab", '*', "ab", 0}, -45},
-        {{" +7,", ',', "", 0}, 7},              {{"2147483648,", ',', "", 0}, INT32_MAX},
-        {{"-2147483649,", ',', "", 0}, INT32_MIN}, {{"99999999999999999999,", ',', "", 0}, INT32_MAX},
-        {{"abc,1", ',', "1", 0}, 0},            {{"12", ',', "12", 1}, 12},
+        {{"123,x", ',', "x", 0}, 123},
+        {{"-45*ab", '*', "ab", 0}, -45},
+        {{" +7,", ',', "", 0}, 7},
+        {{"2147483648,", ',', "", 0}, INT32_MAX},
+        {{"-2147483649,", ',', "", 0}, INT32_MIN},
+        {{"99999999999999999999,", ',', "", 0}, INT32_MAX},
+        {{"abc,1", ',', "1", 0}, 0},
+        {{"12", ',', "12", 1}, 12},
     };
     for (const auto& c : cases) {
         uint32_t errors = 0;
@@ -41,9 +45,8 @@ TEST(StringDecimalToULong, UnsignedThirtyTwoBitAsOnTheBoard) {
     const struct {
         const char* text;
         uint32_t value;
-    } cases[] = {{"4294967295,", 4294967295u}, {"4294967296,", 4294967295u},
-                 {"-1,", 4294967295u},         {"-5,", 4294967291u},
-                 {"3000000000,", 3000000000u}, {"00012345,", 12345u}};
+    } cases[] = {{"4294967295,", 4294967295u}, {"4294967296,", 4294967295u}, {"-1,", 4294967295u},
+                 {"-5,", 4294967291u},         {"3000000000,", 3000000000u}, {"00012345,", 12345u}};
     for (const auto& c : cases) {
         uint32_t errors = 0;
         const char* p = c.text;
@@ -62,18 +65,37 @@ TEST(StringHexToUlong, EitherCaseUntilFirstOtherCharacter) {
 }
 
 TEST(StringToDouble, AgreesWithStrtodOnEveryForm) {
-    const char* texts[] = {"1000.2505", "-0.03125", "1.5e-05", "-1.234567890123e+300", ".5",
-                           "5.", "1e400", "-1e-400", "+3.25", " 7.5", "0x1p3", "-0x10",
-                           "inf", "-nan", "12abc", "-", "", "1e", "4.9406564584124654e-324",
-                           "2.2250738585072011e-308", "0.1000000000000000055511151231257827"};
+    const char* texts[] = {"1000.2505",
+                           "-0.03125",
+                           "1.5e-05",
+                           "-1.234567890123e+300",
+                           ".5",
+                           "5.",
+                           "1e400",
+                           "-1e-400",
+                           "+3.25",
+                           " 7.5",
+                           "0x1p3",
+                           "-0x10",
+                           "inf",
+                           "-nan",
+                           "12abc",
+                           "-",
+                           "",
+                           "1e",
+                           "4.9406564584124654e-324",
+                           "2.2250738585072011e-308",
+                           "0.1000000000000000055511151231257827"};
     for (const char* t : texts) {
         const std::string line = std::string(t) + ",";
         uint32_t errors = 0;
         const char* p = line.c_str();
         const double got = StringToDouble(&p, ',', &errors);
         const double want = std::strtod(t, nullptr);
-        if (std::isnan(want)) EXPECT_TRUE(std::isnan(got)) << t;
-        else EXPECT_EQ(memcmp(&got, &want, sizeof got), 0) << t << " " << got << " " << want;
+        if (std::isnan(want))
+            EXPECT_TRUE(std::isnan(got)) << t;
+        else
+            EXPECT_EQ(memcmp(&got, &want, sizeof got), 0) << t << " " << got << " " << want;
         EXPECT_EQ(*p, '\0') << t;
         EXPECT_EQ(errors, 0u) << t;
     }
@@ -88,13 +110,15 @@ TEST(CopyString, QuotesSeparatorsAndPadding) {
     } cases[] = {
         {"\"AB\",x", 4, {'A', 'B', 0, 0}, "x"},
         {"\"ABCDEFGH\",x", 8, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}, "x"},
-        {"\"a,b\",x", 4, {'a', ',', 'b', 0}, "x"},          // separator inside quotes is data
-        {"ab,cd,x", 4, {'a', 'b', 0, 0}, "cd,x"},            // unquoted separator ends it
+        {"\"a,b\",x", 4, {'a', ',', 'b', 0}, "x"}, // separator inside quotes is data
+        {"ab,cd,x", 4, {'a', 'b', 0, 0}, "cd,x"},  // unquoted separator ends it
         {"\"MODEL1\",x", -16, {'M', 'O', 'D', 'E', 'L', '1', 0, 0}, "x"},
         {"\"ABC\",x", -16, {'A', 'B', 'C', 0}, "x"},
         {"\"\",x", -16, {0, 0, 0, 0}, "x"},
-        {"\"0123456789abcdef\",x", -16,
-         {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f', 0, 0, 0, 0},
+        {"\"0123456789abcdef\",x",
+         -16,
+         {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9',
+          'a', 'b', 'c', 'd', 'e', 'f', 0,   0,   0,   0},
          "x"},
     };
     for (const auto& c : cases) {
@@ -142,9 +166,9 @@ TEST(EscPrintCharToByte, PlainEscapedAndHexForms) {
         uint8_t value;
         int consumed;
         uint32_t errors;
-    } cases[] = {{"A", 'A', 1, 0},       {"\\\\", '\\', 2, 0}, {"\\x0a", 0x0a, 4, 0},
-                 {"\\XfF", 0xff, 4, 0},  {"\\n", 'n', 2, 0},   {"", 0, 0, 1},
-                 {"\\", '\\', 1, 1},     {"\\x", 0, 2, 1}};
+    } cases[] = {{"A", 'A', 1, 0},      {"\\\\", '\\', 2, 0}, {"\\x0a", 0x0a, 4, 0},
+                 {"\\XfF", 0xff, 4, 0}, {"\\n", 'n', 2, 0},   {"", 0, 0, 1},
+                 {"\\", '\\', 1, 1},    {"\\x", 0, 2, 1}};
     for (const auto& c : cases) {
         uint32_t errors = 0;
         const char* p = c.text;
@@ -163,9 +187,11 @@ TEST(StringToDouble, AgreesWithStrtodOnRandomDecimals) {
         if (rng() % 2) text += '-';
         const int intDigits = static_cast<int>(rng() % 12);
         const int fracDigits = static_cast<int>(rng() % 20);
-        for (int d = 0; d < intDigits; ++d) text += static_cast<char>('0' + rng() % 10);
+        for (int d = 0; d < intDigits; ++d)
+            text += static_cast<char>('0' + rng() % 10);
         if (fracDigits > 0 || intDigits == 0) text += '.';
-        for (int d = 0; d < fracDigits || (intDigits == 0 && d == 0); ++d) text += static_cast<char>('0' + rng() % 10);
+        for (int d = 0; d < fracDigits || (intDigits == 0 && d == 0); ++d)
+            text += static_cast<char>('0' + rng() % 10);
         if (rng() % 3 == 0) text += "e" + std::to_string(static_cast<int>(rng() % 80) - 40);
         const std::string line = text + "*";
         uint32_t errors = 0;
@@ -189,10 +215,12 @@ TEST(StringToDouble, AgreesWithStrtodWithRunsOfZeros) {
         std::string text;
         if (rng() % 2) text += '-';
         const int intDigits = static_cast<int>(rng() % 10);
-        for (int d = 0; d < intDigits; ++d) text += static_cast<char>('0' + rng() % 10);
+        for (int d = 0; d < intDigits; ++d)
+            text += static_cast<char>('0' + rng() % 10);
         text += '.';
         const int groups = static_cast<int>(rng() % 4);
-        for (int g = 0; g < groups; ++g) text += zeros() + static_cast<char>('1' + rng() % 9);
+        for (int g = 0; g < groups; ++g)
+            text += zeros() + static_cast<char>('1' + rng() % 9);
         text += zeros();
         if (intDigits == 0 && groups == 0) text += '0';
         if (rng() % 3 == 0) text += "e" + std::to_string(static_cast<int>(rng() % 60) - 30);

@@ -53,21 +53,40 @@ int32_t EnumValue(const StringEnum* table) {
 
 void AppendString(std::vector<uint8_t>& body, const std::string& text, int size) {
     for (int i = 0; i < size; ++i)
-        body.push_back(i < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[static_cast<size_t>(i)]) : 0);
+        body.push_back(i < static_cast<int>(text.size())
+                           ? static_cast<uint8_t>(text[static_cast<size_t>(i)])
+                           : 0);
 }
 
-void AppendField(std::vector<uint8_t>& body, const FieldDescriptor& f, int k, uint32_t repetitions) {
+void AppendField(std::vector<uint8_t>& body, const FieldDescriptor& f, int k,
+                 uint32_t repetitions) {
     static const uint8_t kEscapes[] = {0x0a, '\\', 'A', 0x00, ',', '*', 0xff, '"', ' ', 0x7f};
     switch (f.type) {
-    case QF_BOOL: PutU32(body, static_cast<uint32_t>(k % 2)); break;
+    case QF_BOOL:
+        PutU32(body, static_cast<uint32_t>(k % 2));
+        break;
     case QF_UCHAR:
-    case QF_CHAR: body.push_back(static_cast<uint8_t>(250 - k)); break;
-    case QF_RESERVED: body.insert(body.end(), static_cast<size_t>(f.size), 0); break;
-    case QF_CHARACTER: PutU32(body, static_cast<uint32_t>('A' + k % 26)); break;
-    case QF_STRING4: AppendString(body, k % 2 ? "wxyz" : "ab", 4); break;
-    case QF_STRING8: AppendString(body, "abcde", 8); break;
-    case QF_STRING12: AppendString(body, "ABCDEFGHIJKL", 12); break;
-    case QF_STRING16: AppendString(body, k % 2 ? "0123456789ABCDEF" : "QRX9", 16); break;
+    case QF_CHAR:
+        body.push_back(static_cast<uint8_t>(250 - k));
+        break;
+    case QF_RESERVED:
+        body.insert(body.end(), static_cast<size_t>(f.size), 0);
+        break;
+    case QF_CHARACTER:
+        PutU32(body, static_cast<uint32_t>('A' + k % 26));
+        break;
+    case QF_STRING4:
+        AppendString(body, k % 2 ? "wxyz" : "ab", 4);
+        break;
+    case QF_STRING8:
+        AppendString(body, "abcde", 8);
+        break;
+    case QF_STRING12:
+        AppendString(body, "ABCDEFGHIJKL", 12);
+        break;
+    case QF_STRING16:
+        AppendString(body, k % 2 ? "0123456789ABCDEF" : "QRX9", 16);
+        break;
     case QF_VARSTRING16: {
         const std::string s = k % 2 ? "0123456789abcdef" : "MODEL" + std::to_string(k % 10);
         AppendString(body, s, static_cast<int>((s.size() + 4) / 4 * 4));
@@ -79,32 +98,65 @@ void AppendField(std::vector<uint8_t>& body, const FieldDescriptor& f, int k, ui
         break;
     }
     case QF_HEX:
-        if (f.size == 1) body.push_back(k % 2 ? 0x0b : 0x5a);
-        else if (f.size == 2) PutU16(body, 0xbeef);
-        else if (f.size == 4) PutU32(body, 0x01234567u + static_cast<uint32_t>(k));
+        if (f.size == 1)
+            body.push_back(k % 2 ? 0x0b : 0x5a);
+        else if (f.size == 2)
+            PutU16(body, 0xbeef);
+        else if (f.size == 4)
+            PutU32(body, 0x01234567u + static_cast<uint32_t>(k));
         else
-            for (int i = 0; i < f.size; ++i) body.push_back(static_cast<uint8_t>(i * 37 + k));
+            for (int i = 0; i < f.size; ++i)
+                body.push_back(static_cast<uint8_t>(i * 37 + k));
         break;
-    case QF_HEXBYTE: body.push_back(static_cast<uint8_t>(0xa0 + k)); break;
+    case QF_HEXBYTE:
+        body.push_back(static_cast<uint8_t>(0xa0 + k));
+        break;
     case QF_HEX24:
-        for (int i = 0; i < 24; ++i) body.push_back(static_cast<uint8_t>(255 - i * 5 - k));
+        for (int i = 0; i < 24; ++i)
+            body.push_back(static_cast<uint8_t>(255 - i * 5 - k));
         break;
     case QF_HEX30:
-        for (int i = 0; i < f.size; ++i) body.push_back(i < 30 ? static_cast<uint8_t>(i * 7 + k) : 0);
+        for (int i = 0; i < f.size; ++i)
+            body.push_back(i < 30 ? static_cast<uint8_t>(i * 7 + k) : 0);
         break;
-    case QF_ESCCHAR: body.push_back(kEscapes[k % sizeof kEscapes]); break;
-    case QF_SHORT: PutU16(body, static_cast<uint16_t>(-1234 - k)); break;
-    case QF_USHORT: PutU16(body, static_cast<uint16_t>(54321 + k)); break;
-    case QF_LONG: PutU32(body, static_cast<uint32_t>(-123456 - k)); break;
-    case QF_INT: PutU32(body, static_cast<uint32_t>(-7654321 + k)); break;
-    case QF_ULONG: PutU32(body, strchr(f.format, '0') ? 12345u + k : 3000000000u + k); break;
-    case QF_FLOAT: PutFloat(body, static_cast<float>(ExactValue(f, k))); break;
-    case QF_DOUBLE: PutDouble(body, ExactValue(f, k)); break;
-    case QF_MILLISECONDS: PutU32(body, 123456u + static_cast<uint32_t>(k)); break;
-    case QF_MESSAGE_NAME: PutU16(body, static_cast<uint16_t>(k % 2 ? 42 : 1273)); break;
-    case QF_ARRAY_COUNT: PutU32(body, repetitions); break;
-    case QF_ARRAY_END: break;
-    default: PutU32(body, static_cast<uint32_t>(EnumValue(StringEnumForFieldType(f.type)))); break;
+    case QF_ESCCHAR:
+        body.push_back(kEscapes[k % sizeof kEscapes]);
+        break;
+    case QF_SHORT:
+        PutU16(body, static_cast<uint16_t>(-1234 - k));
+        break;
+    case QF_USHORT:
+        PutU16(body, static_cast<uint16_t>(54321 + k));
+        break;
+    case QF_LONG:
+        PutU32(body, static_cast<uint32_t>(-123456 - k));
+        break;
+    case QF_INT:
+        PutU32(body, static_cast<uint32_t>(-7654321 + k));
+        break;
+    case QF_ULONG:
+        PutU32(body, strchr(f.format, '0') ? 12345u + k : 3000000000u + k);
+        break;
+    case QF_FLOAT:
+        PutFloat(body, static_cast<float>(ExactValue(f, k)));
+        break;
+    case QF_DOUBLE:
+        PutDouble(body, ExactValue(f, k));
+        break;
+    case QF_MILLISECONDS:
+        PutU32(body, 123456u + static_cast<uint32_t>(k));
+        break;
+    case QF_MESSAGE_NAME:
+        PutU16(body, static_cast<uint16_t>(k % 2 ? 42 : 1273));
+        break;
+    case QF_ARRAY_COUNT:
+        PutU32(body, repetitions);
+        break;
+    case QF_ARRAY_END:
+        break;
+    default:
+        PutU32(body, static_cast<uint32_t>(EnumValue(StringEnumForFieldType(f.type))));
+        break;
     }
 }
 
@@ -119,9 +171,11 @@ std::vector<uint8_t> Body(const FieldDescriptor* fields, uint32_t repetitions) {
         AppendField(body, fields[i], k++, repetitions);
         const int groupStart = i + 1;
         int groupEnd = groupStart;
-        while (fields[groupEnd].type != QF_ARRAY_END) ++groupEnd;
+        while (fields[groupEnd].type != QF_ARRAY_END)
+            ++groupEnd;
         for (uint32_t r = 0; r < repetitions; ++r)
-            for (int j = groupStart; j < groupEnd; ++j) AppendField(body, fields[j], k++, repetitions);
+            for (int j = groupStart; j < groupEnd; ++j)
+                AppendField(body, fields[j], k++, repetitions);
         i = groupEnd;
     }
     return body;
@@ -145,8 +199,8 @@ void CheckRoundTrip(const std::vector<uint8_t>& frame, const std::string& what) 
     ASSERT_EQ(__C_QuillonCalcChecksumBin(frame.data(), frame.size()), 0u);
     static char line[QUILLON_BUFFER_SIZE];
     uint32_t errors = 0;
-    const int textLength =
-        QuillonBinaryToAscii(frame.data(), static_cast<int>(frame.size()), line, sizeof line, &errors);
+    const int textLength = QuillonBinaryToAscii(frame.data(), static_cast<int>(frame.size()), line,
+                                                sizeof line, &errors);
     ASSERT_GT(textLength, 0);
     ASSERT_EQ(errors, 0u) << line;
     ASSERT_EQ(static_cast<size_t>(textLength), strlen(line));
@@ -181,7 +235,8 @@ TEST(MessageRoundTrip, EveryLayoutLongAndShortForm) {
         for (uint32_t reps : counts) {
             if (!HasGroup(e->fields) && reps != 1) continue;
             const std::vector<uint8_t> body = Body(e->fields, reps);
-            CheckRoundTrip(LongFrame(static_cast<uint16_t>(e->id), body), name + " long x" + std::to_string(reps));
+            CheckRoundTrip(LongFrame(static_cast<uint16_t>(e->id), body),
+                           name + " long x" + std::to_string(reps));
             if (body.size() <= 255)
                 CheckRoundTrip(Frame(ShortHeader(static_cast<uint16_t>(e->id), 2100, 262861500,
                                                  static_cast<int>(body.size())),
@@ -203,12 +258,21 @@ TEST(MessageTables, FormatsAndGroupsAreUsable) {
             EXPECT_FALSE(afterGroup) << name << ": a field follows the group";
             char out[512];
             switch (f.type) {
-            case QF_UCHAR: case QF_CHAR: case QF_SHORT: case QF_USHORT: case QF_INT: case QF_ULONG:
+            case QF_UCHAR:
+            case QF_CHAR:
+            case QF_SHORT:
+            case QF_USHORT:
+            case QF_INT:
+            case QF_ULONG:
             case QF_ARRAY_COUNT:
-                EXPECT_GE(QuillonFormatInteger(out, sizeof out, f.format, 1), 0) << name << " " << f.format;
+                EXPECT_GE(QuillonFormatInteger(out, sizeof out, f.format, 1), 0)
+                    << name << " " << f.format;
                 break;
-            case QF_FLOAT: case QF_DOUBLE: case QF_MILLISECONDS:
-                EXPECT_GE(QuillonFormatDouble(out, sizeof out, f.format, 1.0), 0) << name << " " << f.format;
+            case QF_FLOAT:
+            case QF_DOUBLE:
+            case QF_MILLISECONDS:
+                EXPECT_GE(QuillonFormatDouble(out, sizeof out, f.format, 1.0), 0)
+                    << name << " " << f.format;
                 break;
             case QF_HEX:
                 if (f.size == 1 || f.size == 2 || f.size == 4) {

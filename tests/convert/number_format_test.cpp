@@ -27,9 +27,9 @@ std::string Reference(const char* format, double v) {
 }
 
 // Every floating format of the message tables and headers.
-const char* const kDoubleFormats[] = {"%0.1f", "%0.2f", "%0.3f", "%0.03f", "%0.4f", "%0.5f",
-                                      "%0.6f", "%0.9f", "%0.11f", "%0.16f", "%e", "%0.6e",
-                                      "%0.7e", "%0.8e", "%0.9e", "%0.15e"};
+const char* const kDoubleFormats[] = {"%0.1f", "%0.2f", "%0.3f",  "%0.03f", "%0.4f", "%0.5f",
+                                      "%0.6f", "%0.9f", "%0.11f", "%0.16f", "%e",    "%0.6e",
+                                      "%0.7e", "%0.8e", "%0.9e",  "%0.15e"};
 
 } // namespace
 
@@ -40,12 +40,18 @@ TEST(FormatDouble, ExactTiesRoundLikePrintf) {
         const char* format;
         double value;
         const char* text;
-    } cases[] = {{"%0.4f", 0.03125, "0.0312"}, {"%0.4f", 0.09375, "0.0938"},
-                 {"%0.1f", 0.25, "0.2"},       {"%0.1f", 0.75, "0.8"},
-                 {"%0.3f", 1000.2505, "1000.250"}, {"%0.2f", 2.675, "2.67"},
-                 {"%0.1f", -0.25, "-0.2"},     {"%0.0f", 2.5, "2"},
-                 {"%0.3f", 262861.5, "262861.500"}, {"%0.1e", 0.25, "2.5e-01"},
-                 {"%0.0e", 2.5, "2e+00"},      {"%0.3f", -0.0, "-0.000"}};
+    } cases[] = {{"%0.4f", 0.03125, "0.0312"},
+                 {"%0.4f", 0.09375, "0.0938"},
+                 {"%0.1f", 0.25, "0.2"},
+                 {"%0.1f", 0.75, "0.8"},
+                 {"%0.3f", 1000.2505, "1000.250"},
+                 {"%0.2f", 2.675, "2.67"},
+                 {"%0.1f", -0.25, "-0.2"},
+                 {"%0.0f", 2.5, "2"},
+                 {"%0.3f", 262861.5, "262861.500"},
+                 {"%0.1e", 0.25, "2.5e-01"},
+                 {"%0.0e", 2.5, "2e+00"},
+                 {"%0.3f", -0.0, "-0.000"}};
     for (const auto& c : cases) {
         EXPECT_EQ(Fast(c.format, c.value), c.text) << c.format << " " << c.value;
         EXPECT_EQ(Reference(c.format, c.value), c.text) << c.format << " " << c.value;
@@ -60,10 +66,22 @@ TEST(FormatDouble, SameBytesAsSnprintfOverManyValues) {
     for (int i = 0; i < 6000; ++i) {
         double v;
         switch (i % 4) {
-        case 0: v = unit(rng) * std::pow(10.0, exponent(rng)); break;
-        case 1: v = std::ldexp(static_cast<double>(static_cast<int64_t>(rng() % 2000000) - 1000000), -static_cast<int>(rng() % 20)); break; // dyadic ties
-        case 2: { uint64_t bits = rng(); memcpy(&v, &bits, 8); if (!std::isfinite(v)) v = 1.0; break; }
-        default: v = static_cast<float>(unit(rng) * 1e4); break;
+        case 0:
+            v = unit(rng) * std::pow(10.0, exponent(rng));
+            break;
+        case 1:
+            v = std::ldexp(static_cast<double>(static_cast<int64_t>(rng() % 2000000) - 1000000),
+                           -static_cast<int>(rng() % 20));
+            break; // dyadic ties
+        case 2: {
+            uint64_t bits = rng();
+            memcpy(&v, &bits, 8);
+            if (!std::isfinite(v)) v = 1.0;
+            break;
+        }
+        default:
+            v = static_cast<float>(unit(rng) * 1e4);
+            break;
         }
         for (const char* f : kDoubleFormats) {
             ASSERT_EQ(Fast(f, v), Reference(f, v)) << f << " " << v;
@@ -74,14 +92,15 @@ TEST(FormatDouble, SameBytesAsSnprintfOverManyValues) {
 }
 
 TEST(FormatDouble, SpecialValuesAndOtherConversionsGoThroughSnprintf) {
-    const double values[] = {std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity(),
-                             std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
-                             std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
-                             -std::numeric_limits<double>::max()};
+    const double values[] = {
+        std::numeric_limits<double>::infinity(),   -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),  -std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+        -std::numeric_limits<double>::max()};
     const char* formats[] = {"%0.3f", "%e", "%0.16f", "%g", "%10.3f", "%+0.2f", "%E", "%a"};
     for (double v : values)
-        for (const char* f : formats) EXPECT_EQ(Fast(f, v), Reference(f, v)) << f << " " << v;
+        for (const char* f : formats)
+            EXPECT_EQ(Fast(f, v), Reference(f, v)) << f << " " << v;
 }
 
 TEST(FormatDouble, CutOutputFollowsSnprintfConvention) {
@@ -95,13 +114,14 @@ TEST(FormatDouble, CutOutputFollowsSnprintfConvention) {
 }
 
 TEST(FormatInteger, SameBytesAsSnprintfWithBoardWidthTypes) {
-    const uint32_t values[] = {0, 1, 9, 10, 15, 16, 255, 256, 65535, 0x7FFFFFFF, 0x80000000u,
-                               0xFFFFFFFFu, 12345, 4294967291u, 0xA5,
-                               // each side of every decimal digit-count step (digits go two at a time)
-                               99, 100, 999, 1000, 9999, 10000, 99999, 100000, 999999, 1000000, 9999999,
-                               10000000, 99999999, 100000000, 999999999, 1000000000, 0xFFFFFF9Cu, 0x80000001u};
-    const char* formats[] = {"%u", "%lu", "%08lu", "%x", "%02x", "%04x", "%08x", "%lx", "%08lx",
-                             "%d", "%ld", "%X", "%5d", "%o", "%c", "%hu", "%.3d", "%-6u"};
+    const uint32_t values[] = {
+        0, 1, 9, 10, 15, 16, 255, 256, 65535, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu, 12345,
+        4294967291u, 0xA5,
+        // each side of every decimal digit-count step (digits go two at a time)
+        99, 100, 999, 1000, 9999, 10000, 99999, 100000, 999999, 1000000, 9999999, 10000000,
+        99999999, 100000000, 999999999, 1000000000, 0xFFFFFF9Cu, 0x80000001u};
+    const char* formats[] = {"%u", "%lu", "%08lu", "%x",  "%02x", "%04x", "%08x", "%lx",  "%08lx",
+                             "%d", "%ld", "%X",    "%5d", "%o",   "%c",   "%hu",  "%.3d", "%-6u"};
     for (uint32_t v : values) {
         for (const char* f : formats) {
             char fast[64];
@@ -110,11 +130,16 @@ TEST(FormatInteger, SameBytesAsSnprintfWithBoardWidthTypes) {
             const bool isSigned = f[strlen(f) - 1] == 'd';
             const bool isLong = strchr(f, 'l') != nullptr;
             int m;
-            if (isSigned && isLong) m = snprintf(ref, sizeof ref, f, static_cast<long>(static_cast<int32_t>(v)));
-            else if (isSigned) m = snprintf(ref, sizeof ref, f, static_cast<int>(v));
-            else if (isLong) m = snprintf(ref, sizeof ref, f, static_cast<unsigned long>(v));
-            else m = snprintf(ref, sizeof ref, f, static_cast<unsigned>(v));
-            EXPECT_EQ(std::string(fast, static_cast<size_t>(n)), std::string(ref, static_cast<size_t>(m)))
+            if (isSigned && isLong)
+                m = snprintf(ref, sizeof ref, f, static_cast<long>(static_cast<int32_t>(v)));
+            else if (isSigned)
+                m = snprintf(ref, sizeof ref, f, static_cast<int>(v));
+            else if (isLong)
+                m = snprintf(ref, sizeof ref, f, static_cast<unsigned long>(v));
+            else
+                m = snprintf(ref, sizeof ref, f, static_cast<unsigned>(v));
+            EXPECT_EQ(std::string(fast, static_cast<size_t>(n)),
+                      std::string(ref, static_cast<size_t>(m)))
                 << f << " " << v;
         }
     }
@@ -126,7 +151,8 @@ TEST(FormatInteger, WriterWithMoreFormatsThanCachedSlots) {
     std::vector<std::string> formats;
     for (int width = 0; width < 100; ++width)
         for (const char* conversion : {"u", "x", "d"})
-            formats.push_back("%0" + std::to_string(width % 12) + (width >= 12 ? "l" : "") + conversion);
+            formats.push_back("%0" + std::to_string(width % 12) + (width >= 12 ? "l" : "") +
+                              conversion);
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t i = 0; i < formats.size(); ++i) {
             const uint32_t v = static_cast<uint32_t>(i * 2654435761u);
@@ -155,15 +181,45 @@ TEST(FormatInteger, RejectsFormatsThatAreNotOneIntegerConversion) {
 // answers, the bytes are snprintf's; it answers for all ordinary magnitudes.
 TEST(FormatDouble, FixedDecimalPathMatchesSnprintf) {
     std::mt19937_64 rng(99);
-    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.03125, 0.09375, 1e-300, -1e-300,
-                                  std::numeric_limits<double>::denorm_min(), 9.5, 99.5, 0.05, 0.15, 1e15,
-                                  18446744073709551615.0, 1.8446744073709550e19, 123456789.123456789};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  -2.5,
+                                  0.03125,
+                                  0.09375,
+                                  1e-300,
+                                  -1e-300,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  9.5,
+                                  99.5,
+                                  0.05,
+                                  0.15,
+                                  1e15,
+                                  18446744073709551615.0,
+                                  1.8446744073709550e19,
+                                  123456789.123456789};
     for (int i = 0; i < 20000; ++i) {
         switch (i % 4) {
-        case 0: values.push_back(std::ldexp(static_cast<double>(rng() % 100000) + 0.5, -static_cast<int>(rng() % 30))); break;
-        case 1: values.push_back(std::ldexp(static_cast<double>(rng() >> 11), -static_cast<int>(rng() % 120))); break;
-        case 2: { uint64_t bits = rng(); double v; memcpy(&v, &bits, 8); values.push_back(v); break; }
-        default: values.push_back(-static_cast<double>(rng() % 1000000) / 1024.0); break;
+        case 0:
+            values.push_back(std::ldexp(static_cast<double>(rng() % 100000) + 0.5,
+                                        -static_cast<int>(rng() % 30)));
+            break;
+        case 1:
+            values.push_back(
+                std::ldexp(static_cast<double>(rng() >> 11), -static_cast<int>(rng() % 120)));
+            break;
+        case 2: {
+            uint64_t bits = rng();
+            double v;
+            memcpy(&v, &bits, 8);
+            values.push_back(v);
+            break;
+        }
+        default:
+            values.push_back(-static_cast<double>(rng() % 1000000) / 1024.0);
+            break;
         }
     }
     int answered = 0;
@@ -179,9 +235,9 @@ TEST(FormatDouble, FixedDecimalPathMatchesSnprintf) {
             ASSERT_EQ(n, static_cast<int>(strlen(fast)));
         }
     }
-    EXPECT_GT(answered, 250000);  // all but the huge random-bit values
+    EXPECT_GT(answered, 250000); // all but the huge random-bit values
     char text[32];
-    EXPECT_EQ(FixedDecimalFormat(1e20, 0, text), -1);  // beyond 64 bits
+    EXPECT_EQ(FixedDecimalFormat(1e20, 0, text), -1); // beyond 64 bits
     EXPECT_EQ(FixedDecimalFormat(1.0, 18, text), -1);
     EXPECT_EQ(FixedDecimalFormat(std::numeric_limits<double>::infinity(), 3, text), -1);
 }

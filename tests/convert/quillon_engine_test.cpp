@@ -48,12 +48,14 @@ Text ToAscii(const std::vector<uint8_t>& frame, int outputSize = QUILLON_BUFFER_
              int frameLength = -1) {
     std::vector<char> out(static_cast<size_t>(outputSize) + 64, '#');
     Text t{0, 0, {}};
-    t.result = QuillonBinaryToAscii(frame.data(), frameLength < 0 ? static_cast<int>(frame.size()) : frameLength,
+    t.result = QuillonBinaryToAscii(frame.data(),
+                                    frameLength < 0 ? static_cast<int>(frame.size()) : frameLength,
                                     out.data(), outputSize, &t.errors);
     for (size_t i = static_cast<size_t>(outputSize); i < out.size(); ++i)
         EXPECT_EQ(out[i], '#') << "wrote past the output at " << i;
     if (outputSize > 0) {
-        EXPECT_NE(memchr(out.data(), '\0', static_cast<size_t>(outputSize)), nullptr) << "not terminated";
+        EXPECT_NE(memchr(out.data(), '\0', static_cast<size_t>(outputSize)), nullptr)
+            << "not terminated";
         t.text = out.data();
     }
     return t;
@@ -90,7 +92,8 @@ TEST(AsciiToBinary, VariableStringOfSixteenCharactersTakesTwentyBytes) {
     ASSERT_GT(c.result, 0);
     std::vector<uint8_t> expected;
     PutU32(expected, 1);
-    for (char ch : std::string("0123456789ABCDEF")) expected.push_back(static_cast<uint8_t>(ch));
+    for (char ch : std::string("0123456789ABCDEF"))
+        expected.push_back(static_cast<uint8_t>(ch));
     expected.insert(expected.end(), 4, 0);
     PutU32(expected, 4);
     PutU32(expected, 5);
@@ -101,7 +104,8 @@ TEST(AsciiToBinary, VariableStringOfSixteenCharactersTakesTwentyBytes) {
 }
 
 TEST(AsciiToBinary, EightLetterTypeSevenStringShowsFiveLetters) {
-    const Converted c = ToBinary(Line("REFSTATION", "00000000,1.000,2.000,3.000,4,RTCMV3,\"ABCDEFGH\""));
+    const Converted c =
+        ToBinary(Line("REFSTATION", "00000000,1.000,2.000,3.000,4,RTCMV3,\"ABCDEFGH\""));
     ASSERT_GT(c.result, 0);
     const std::vector<uint8_t> body = BodyOf(c.bytes);
     EXPECT_EQ(std::string(body.end() - 8, body.end()), "ABCDEFGH");
@@ -135,7 +139,7 @@ TEST(BinaryToAscii, RangeCmp2BytesPrintWithoutCommas) {
 
 TEST(BinaryToAscii, UnknownEnumerationValuesPrintMarkerAndCount) {
     std::vector<uint8_t> body;
-    PutU32(body, 99);   // clock model status: no such value
+    PutU32(body, 99); // clock model status: no such value
     PutU32(body, 5);
     PutU32(body, 3);
     PutU32(body, 8);
@@ -169,8 +173,8 @@ TEST(BothEngines, FieldTypeTwentyIsAnError) {
     const std::string line = Line("BESTPOS", "1,2,3");
     EXPECT_EQ(QuillonAsciiToBinaryUsing(kTestList, line.c_str(), out, sizeof out, &errors),
               QUILLON_UNKNOWN_MESSAGE);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "error converting field: 2,3*" +
-                                                          line.substr(line.size() - 8) + "; type 20\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "error converting field: 2,3*" + line.substr(line.size() - 8) + "; type 20\n");
     EXPECT_EQ(errors, 1u);
 
     std::vector<uint8_t> body;
@@ -180,8 +184,9 @@ TEST(BothEngines, FieldTypeTwentyIsAnError) {
     const std::vector<uint8_t> frame = LongFrame(42, body);
     char text[512];
     errors = 0;
-    ASSERT_GT(QuillonBinaryToAsciiUsing(kTestList, frame.data(), static_cast<int>(frame.size()), text,
-                                        sizeof text, &errors), 0);
+    ASSERT_GT(QuillonBinaryToAsciiUsing(kTestList, frame.data(), static_cast<int>(frame.size()),
+                                        text, sizeof text, &errors),
+              0);
     EXPECT_NE(std::string(text).find(";1,!!!UNKNOWN TYPE 20!!!,3*"), std::string::npos) << text;
     EXPECT_EQ(errors, 1u);
 }
@@ -193,7 +198,8 @@ TEST(AsciiToBinary, FieldErrorsStopWithTheFieldLine) {
     } cases[] = {
         {Line("BESTPOS", "SOL_COMPUTED,NO_SUCH_TYPE,1"), "error converting field: NO_SUCH_TYPE"},
         {Line("RANGE", "2,1,2"), "error converting field: "}, // text ends inside the group
-        {Line("PSRDOP", "1.0,1.0,1.0,1.0,1.0,1.0,-1,5,6"), "error converting field: 5,6*"}, // negative count
+        {Line("PSRDOP", "1.0,1.0,1.0,1.0,1.0,1.0,-1,5,6"),
+         "error converting field: 5,6*"}, // negative count
         {"#BESTPOSA,COM1,7,37.5,BADTIME,2100,1.0,0,0,1;SOL_COMPUTED", "error converting field: "},
     };
     for (const auto& c : cases) {
@@ -210,7 +216,8 @@ TEST(AsciiToBinary, FieldErrorsStopWithTheFieldLine) {
 
 TEST(AsciiToBinary, ShortFormBodyMustFitItsOneByteLength) {
     std::string body = "60";
-    for (int i = 0; i < 60; ++i) body += ",1,2,1.0,1.0,1.0,1.0,1.0,1.0,1.0,0";
+    for (int i = 0; i < 60; ++i)
+        body += ",1,2,1.0,1.0,1.0,1.0,1.0,1.0,1.0,0";
     QuillonSetDiagnosticStream(nullptr);
     const Converted c = ToBinary(WithCrc("%RANGEA,2100,1.000;" + body));
     QuillonSetDiagnosticStream(stderr);
@@ -221,9 +228,10 @@ TEST(AsciiToBinary, ShortFormBodyMustFitItsOneByteLength) {
 // Every output size from 0 up: the conversion either fits whole or fails with
 // a negative result, and never writes past the size.
 TEST(AsciiToBinary, EveryOutputSizeFitsOrFailsWithoutOverrun) {
-    const std::string line = Line("BESTPOS", "SOL_COMPUTED,NARROW_INT,51.11636418888,-114.03832502118,"
-                                             "1064.9520,-16.2712,WGS84,0.0085,0.0072,0.0128,\"AAAA\","
-                                             "0.000,0.000,35,30,30,30,0,06,0,33");
+    const std::string line =
+        Line("BESTPOS", "SOL_COMPUTED,NARROW_INT,51.11636418888,-114.03832502118,"
+                        "1064.9520,-16.2712,WGS84,0.0085,0.0072,0.0128,\"AAAA\","
+                        "0.000,0.000,35,30,30,30,0,06,0,33");
     for (int size = 0; size <= 110; ++size) {
         const Converted c = ToBinary(line, size);
         if (size < 104) {
@@ -240,7 +248,8 @@ TEST(AsciiToBinary, EveryOutputSizeFitsOrFailsWithoutOverrun) {
 TEST(BinaryToAscii, EveryOutputSizeFitsOrFailsWithoutOverrun) {
     std::vector<uint8_t> body;
     PutU32(body, 2);
-    for (int i = 0; i < 2 * 10; ++i) PutU32(body, 8 + static_cast<uint32_t>(i)); // PORTSTATS: port + 9 counters
+    for (int i = 0; i < 2 * 10; ++i)
+        PutU32(body, 8 + static_cast<uint32_t>(i)); // PORTSTATS: port + 9 counters
     const std::vector<uint8_t> frame = LongFrame(72, body);
     const Text whole = ToAscii(frame);
     ASSERT_GT(whole.result, 0);
@@ -275,7 +284,8 @@ TEST(BinaryToAscii, MalformedFramesAreErrorsNotOverreads) {
     runaway.resize(4 + 44, 0x22);
     std::vector<uint8_t> models;
     PutU32(models, 1);
-    for (int i = 0; i < 8; ++i) models.push_back('M'); // string without its 0 byte
+    for (int i = 0; i < 8; ++i)
+        models.push_back('M'); // string without its 0 byte
     std::vector<uint8_t> passcom;
     PutU32(passcom, 20000);
     passcom.push_back('a');
@@ -294,7 +304,8 @@ TEST(BinaryToAscii, MalformedFramesAreErrorsNotOverreads) {
         {"count 0xFFFFFFFF", LongFrame(43, runaway), -1},
         {"escape bytes beyond the body", LongFrame(233, passcom), -1},
         {"variable string runs to the end", LongFrame(206, models), -1},
-        {"short body shorter than the layout", Frame(ShortHeader(508, 1, 1, 10), std::vector<uint8_t>(10, 0)), -1},
+        {"short body shorter than the layout",
+         Frame(ShortHeader(508, 1, 1, 10), std::vector<uint8_t>(10, 0)), -1},
         {"announced body beyond the frame", LongFrame(42, std::vector<uint8_t>(72, 0)), 60},
         {"frame shorter than a header", LongFrame(42, std::vector<uint8_t>(72, 0)), 20},
         {"header length below 28", shortHeaderLength, -1},

@@ -39,11 +39,13 @@ TEST(HeaderAsciiToBinary, NumericFieldRules) {
         const char* seconds;
         uint8_t idleByte;
         uint32_t milliseconds;
-    } cases[] = {{"12.0", "1000.2505", 24, 1000251}, {"37.5", "0.0004", 75, 0},
-                 {"0.7", "604799.9995", 1, 604800000}, {"127.5", "0.0005", 255, 1}};
+    } cases[] = {{"12.0", "1000.2505", 24, 1000251},
+                 {"37.5", "0.0004", 75, 0},
+                 {"0.7", "604799.9995", 1, 604800000},
+                 {"127.5", "0.0005", 255, 1}};
     for (const auto& c : cases) {
-        const std::string text = std::string("#BESTPOSA,COM1,0,") + c.idle + ",FINE,1," + c.seconds +
-                                 ",0,0,0;";
+        const std::string text =
+            std::string("#BESTPOSA,COM1,0,") + c.idle + ",FINE,1," + c.seconds + ",0,0,0;";
         uint32_t errors = 0;
         const auto header = ParseLong(text, &errors);
         EXPECT_EQ(errors, 0u) << text;
@@ -57,8 +59,8 @@ TEST(HeaderAsciiToBinary, ErrorsAreCountedAndParsingGoesOn) {
     const struct {
         std::string text;
         uint32_t minErrors;
-        int port;    // expected port byte, -1 to skip
-        int id;      // expected id, -1 to skip
+        int port; // expected port byte, -1 to skip
+        int id;   // expected id, -1 to skip
     } cases[] = {
         {"#BESTPOSA,XCOM9,7,37.5,FINESTEERING,2100,1.0,0,0,1;", 1, 0xFF, 42},
         {"#NOSUCHA,COM1,7,37.5,FINESTEERING,2100,1.0,0,0,1;", 1, -1, 0},
@@ -123,8 +125,8 @@ TEST(HeaderBinaryToAscii, UnknownCodesAndUnnamedPorts) {
 TEST(HeaderBinaryToAscii, ShortHeaderText) {
     uint32_t errors = 0;
     char out[64];
-    const int n = QuillonShortHeaderBinaryToAscii(ShortHeader(325, 2100, 12500, 0).data(), "%RAWIMUSA",
-                                                  out, sizeof out, &errors);
+    const int n = QuillonShortHeaderBinaryToAscii(ShortHeader(325, 2100, 12500, 0).data(),
+                                                  "%RAWIMUSA", out, sizeof out, &errors);
     EXPECT_STREQ(out, "%RAWIMUSA,2100,12.500;");
     EXPECT_EQ(n, 22);
 }
@@ -135,9 +137,11 @@ TEST(HeaderBinaryToAscii, TooSmallOutputIsCutNeverOverrun) {
     for (int size = 0; size <= full + 1; ++size) {
         std::vector<char> out(static_cast<size_t>(size) + 16, '#');
         uint32_t errors = 0;
-        const int n = QuillonHeaderBinaryToAscii(header.data(), "#BESTPOSA", out.data(), size, &errors);
+        const int n =
+            QuillonHeaderBinaryToAscii(header.data(), "#BESTPOSA", out.data(), size, &errors);
         EXPECT_EQ(n, size > full ? full : -1) << size;
-        for (size_t i = static_cast<size_t>(size); i < out.size(); ++i) ASSERT_EQ(out[i], '#') << size;
+        for (size_t i = static_cast<size_t>(size); i < out.size(); ++i)
+            ASSERT_EQ(out[i], '#') << size;
         if (size > 0) {
             EXPECT_NE(memchr(out.data(), '\0', static_cast<size_t>(size)), nullptr);
         }
@@ -145,8 +149,7 @@ TEST(HeaderBinaryToAscii, TooSmallOutputIsCutNeverOverrun) {
 }
 
 TEST(HeaderRoundTrip, TextToBinaryToText) {
-    const char* texts[] = {kLongText,
-                           "#RANGEA,COM10,65535,0.0,UNKNOWN,0,0.000,00000000,0000,0;",
+    const char* texts[] = {kLongText, "#RANGEA,COM10,65535,0.0,UNKNOWN,0,0.000,00000000,0000,0;",
                            "#INSPVAA,ICOM7,1,100.0,SATTIME,65535,4294967.295,ffffffff,ffff,65535;"};
     for (const char* text : texts) {
         uint32_t errors = 0;

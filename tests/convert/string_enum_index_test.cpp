@@ -18,7 +18,8 @@ const StringEnum* FirstPrefixMatch(const StringEnum* table, const std::string& t
 
 std::vector<const StringEnum*> BuiltInTables() {
     std::vector<const StringEnum*> tables = {BoolArray};
-    for (int32_t type = 102; type <= 129; ++type) tables.push_back(StringEnumForFieldType(type));
+    for (int32_t type = 102; type <= 129; ++type)
+        tables.push_back(StringEnumForFieldType(type));
     return tables;
 }
 
@@ -33,7 +34,8 @@ TEST(StringEnumIndex, FindsWhatThePlainWalkFinds) {
     for (const StringEnum* table : BuiltInTables()) {
         for (const StringEnum* entry = table; entry->length > 0; ++entry) {
             std::vector<std::string> texts;
-            for (const char* tail : tails) texts.push_back(std::string(entry->name) + tail);
+            for (const char* tail : tails)
+                texts.push_back(std::string(entry->name) + tail);
             for (int32_t cut = 0; cut < entry->length; ++cut)
                 texts.push_back(std::string(entry->name, static_cast<size_t>(cut)));
             std::string changedLast(entry->name);

@@ -14,16 +14,26 @@ struct NameCase {
 
 TEST(StringToEnum, PrefixMatchFirstEntryWinsOrDefaultWithOneError) {
     const NameCase cases[] = {
-        {MessageNameArray, "INSPVASA", 508},  {MessageNameArray, "INSPVAA", 507},
-        {MessageNameArray, "RANGECMPA", 140}, {MessageNameArray, "RANGEA", 43},
-        {MessageNameArray, "RANGECMP2A", 1273}, {MessageNameArray, "HEADING2A", 1335},
-        {MessageNameArray, "HEADINGA", 971},  {MessageNameArray, "BESTPOSA,COM1", 42},
-        {TimeStatArray, "FINEBACKUPSTEERING", 170}, {TimeStatArray, "FINESTEERING", 180},
-        {TimeStatArray, "FINE", 160},          {SolStatArray, "NONE", 0},
-        {SolStatArray, "SOL_COMPUTED", 0},     {SerialPortIdArray, "COM10", 37},
-        {SerialPortIdArray, "COM1", 1},        {SerialPortIdArray, "COM2_7", 2},
-        {DatumIdArray, "WGS84", 61},           {ComponentTypesArray, "DB_LUA_SCRIPTS", 0x3A7A000A},
-        {MessageNameArray, "BESTPO", -99},     {TimeStatArray, "", -99},
+        {MessageNameArray, "INSPVASA", 508},
+        {MessageNameArray, "INSPVAA", 507},
+        {MessageNameArray, "RANGECMPA", 140},
+        {MessageNameArray, "RANGEA", 43},
+        {MessageNameArray, "RANGECMP2A", 1273},
+        {MessageNameArray, "HEADING2A", 1335},
+        {MessageNameArray, "HEADINGA", 971},
+        {MessageNameArray, "BESTPOSA,COM1", 42},
+        {TimeStatArray, "FINEBACKUPSTEERING", 170},
+        {TimeStatArray, "FINESTEERING", 180},
+        {TimeStatArray, "FINE", 160},
+        {SolStatArray, "NONE", 0},
+        {SolStatArray, "SOL_COMPUTED", 0},
+        {SerialPortIdArray, "COM10", 37},
+        {SerialPortIdArray, "COM1", 1},
+        {SerialPortIdArray, "COM2_7", 2},
+        {DatumIdArray, "WGS84", 61},
+        {ComponentTypesArray, "DB_LUA_SCRIPTS", 0x3A7A000A},
+        {MessageNameArray, "BESTPO", -99},
+        {TimeStatArray, "", -99},
         {ZephranSubscriptionArray, "TERMINAL", 1},
         // A name of another table is not found: lookups stay in their table.
         {ZephranSubscriptionArray, "GEOGATED", -99},
@@ -50,10 +60,14 @@ struct ValueCase {
 
 TEST(EnumToString, FirstEntryWithTheValueOrUnknownMarker) {
     const ValueCase cases[] = {
-        {TimeStatArray, 170, "FINEBACKUPSTEERING", 0}, {SolStatArray, 0, "SOL_COMPUTED", 0},
-        {InsStateArray, 2, "INS_HIGH_VARIANCE", 0},    {InsStateArray, 6, "INS_SOLUTION_FREE", 0},
-        {DatumIdArray, 61, "WGS84", 0},                {ZephranSubscriptionArray, 3, "?3?", 1},
-        {TimeStatArray, -5, "?-5?", 1},                {MessageNameArray, 94, "RXSTATUSEVENT", 0},
+        {TimeStatArray, 170, "FINEBACKUPSTEERING", 0},
+        {SolStatArray, 0, "SOL_COMPUTED", 0},
+        {InsStateArray, 2, "INS_HIGH_VARIANCE", 0},
+        {InsStateArray, 6, "INS_SOLUTION_FREE", 0},
+        {DatumIdArray, 61, "WGS84", 0},
+        {ZephranSubscriptionArray, 3, "?3?", 1},
+        {TimeStatArray, -5, "?-5?", 1},
+        {MessageNameArray, 94, "RXSTATUSEVENT", 0},
     };
     for (const ValueCase& c : cases) {
         uint32_t errors = 0;
@@ -105,8 +119,8 @@ TEST(SerialPort, NamesAndNumberedFallback) {
     const struct {
         uint32_t value;
         const char* text;
-    } cases[] = {{1, "COM1"}, {37, "COM10"}, {4, "COM32"}, {0, "NOPORT"}, {5, "COM33"},
-                 {22, "IMU2"}, {53, "SCOM42"}, {255, "SCOM4204"}};
+    } cases[] = {{1, "COM1"},  {37, "COM10"}, {4, "COM32"},   {0, "NOPORT"},
+                 {5, "COM33"}, {22, "IMU2"},  {53, "SCOM42"}, {255, "SCOM4204"}};
     for (const auto& c : cases) {
         char out[32];
         EXPECT_EQ(SerialPortIdToString(c.value, out, sizeof out), static_cast<int>(strlen(c.text)));
@@ -144,13 +158,14 @@ TEST(TypedWrappers, UseTheirOwnTables) {
 // Prefix matching only works if no name is shadowed by an earlier entry that
 // is a prefix of it: every name must read back as its own entry's value.
 TEST(EnumerationTables, EveryNameReadsBackToItsOwnValue) {
-    const StringEnum* tables[] = {MessageNameArray, TimeStatArray, SolStatArray, PosTypeArray,
-                                  DatumIdArray, SerialPortIdArray, BoolArray};
+    const StringEnum* tables[] = {MessageNameArray, TimeStatArray,     SolStatArray, PosTypeArray,
+                                  DatumIdArray,     SerialPortIdArray, BoolArray};
     for (const StringEnum* table : tables) {
         for (int i = 0; table[i].length > 0; ++i) {
             uint32_t errors = 0;
             EXPECT_EQ(static_cast<size_t>(table[i].length), strlen(table[i].name));
-            EXPECT_EQ(stringToEnum(table, table[i].name, -1, &errors), table[i].value) << table[i].name;
+            EXPECT_EQ(stringToEnum(table, table[i].name, -1, &errors), table[i].value)
+                << table[i].name;
         }
     }
     for (int type = 102; type <= 129; ++type) {
@@ -181,6 +196,7 @@ TEST(MessageTables, SeventyFiveNamesAndEveryNameButOneHasALayout) {
     }
     EXPECT_EQ(ids.size(), 75u);
     int layouts = 0;
-    for (const MessageListEntry* e = MessageListArray; e->id > 0; ++e) ++layouts;
+    for (const MessageListEntry* e = MessageListArray; e->id > 0; ++e)
+        ++layouts;
     EXPECT_EQ(layouts, 74);
 }

@@ -89,7 +89,7 @@ class PageFixture : public ChipFixture {
         return page;
     }
 
-    std::vector<Page*> builtPages;  // destroyed after the test
+    std::vector<Page*> builtPages; // destroyed after the test
 
     // One frame of the page: update, then render.  Returns the texts drawn.
     std::vector<DrawnText> Draw(Page* page) {

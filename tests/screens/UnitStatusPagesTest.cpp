@@ -32,7 +32,7 @@ TEST(AddressText, NormalisesToPlainDottedAddress) {
         {"1..4", "1.0.4.0"},              // an empty part between two separators
         {"1.2.3.4.5.6", "1.2.3.4"},       // the rest after four separators is the port
         {"1.2.3.4:65535", "1.2.3.4"},
-        {"1.2.3:99", "1.2.3.99"},        // only three separators: 99 is the fourth octet
+        {"1.2.3:99", "1.2.3.99"}, // only three separators: 99 is the fourth octet
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -10,13 +10,13 @@
 
 // Small deterministic generator (xorshift), so a seed always gives the same log.
 class SampleRandom {
- public:
-  explicit SampleRandom(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
-  uint32_t next();
-  uint32_t below(uint32_t n) { return n == 0 ? 0 : next() % n; }
+  public:
+    explicit SampleRandom(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    uint32_t next();
+    uint32_t below(uint32_t n) { return n == 0 ? 0 : next() % n; }
 
- private:
-  uint64_t state_;
+  private:
+    uint64_t state_;
 };
 
 // Messages written with the short header (their names end in S).

@@ -8,7 +8,7 @@
 #include <vector>
 
 struct AnswerState {
-  int mskStation = 402;  // the beacon the MSK receiver is locked to
+    int mskStation = 402; // the beacon the MSK receiver is locked to
 };
 
 // Status lines (each ending in "\n") answering one command line (without

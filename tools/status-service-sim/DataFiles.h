@@ -7,9 +7,9 @@
 #include <vector>
 
 struct DataFilePaths {
-  std::string mountPoints;
-  std::string uhfCompatibilities;
-  std::string uhfChannels;
+    std::string mountPoints;
+    std::string uhfCompatibilities;
+    std::string uhfChannels;
 };
 
 // Writes the files into `folder` (created if missing).  Returns false with

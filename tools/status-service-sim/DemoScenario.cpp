@@ -75,60 +75,64 @@ const char* const kLinkStates[] = {"LOCKED", "SEARCHING", "LOCKED", "LOCKED"};
 
 void Add(std::string* text, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Add(std::string* text, const char* format, ...) {
-  char line[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  *text += line;
-  *text += '\n';
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    *text += line;
+    *text += '\n';
 }
 
-}  // namespace
+} // namespace
 
 std::string DemoScenario_Text() {
-  std::string text = "# built-in demo scenario of status-service-sim\n";
-  for (const char* line : kPrelude) text += std::string(line) + "\n";
+    std::string text = "# built-in demo scenario of status-service-sim\n";
+    for (const char* line : kPrelude)
+        text += std::string(line) + "\n";
 
-  for (int t = 0; t < kLoopSeconds; ++t) {
-    double phase = 2 * M_PI * t / kLoopSeconds;
-    int period = t / 30;  // icons and modes change every half minute
-    Add(&text, "send @date_time,{clock}");
-    Add(&text, "send @pos,%.9f,%.9f,%.3f,%s,%.3f,%.3f,%d", 51.1234567 + 0.0002 * std::sin(phase),
-        -1.9876543 + 0.0003 * std::cos(phase), 123.456 + 0.5 * std::sin(3 * phase),
-        kSolutions[period % 4], 0.012 + 0.01 * (period % 4), 0.020 + 0.015 * (period % 4),
-        14 + (t / 17) % 6);
-    Add(&text, "send @trackstat,%d,%d,%d,%d,10.0", 9 + (t / 23) % 4, 6 + (t / 31) % 3,
-        8 + (t / 13) % 5, 5 + (t / 41) % 4);
-    Add(&text, "send @psrdop,%.1f,%.1f,%.1f", 1.6 + 0.1 * (t % 7), 0.9 + 0.1 * (t % 5),
-        1.3 + 0.1 * (t % 3));
-    Add(&text, "send @hdgstat,%.3f,%.3f", std::fmod(90.0 + t * 0.2, 360.0), 0.080 + 0.01 * (t % 4));
-    Add(&text, "send @spanstat,%.3f,%.3f,%.3f,%d", 1.5 * std::sin(phase), -0.8 * std::cos(phase),
-        std::fmod(90.0 + t * 0.2, 360.0), period % 3);
-    int battery = 100 - t * 95 / kLoopSeconds;
-    Add(&text, "send @battery,%d,%d", battery, battery < 20 ? 1 : 0);
-    Add(&text, "send @cpu,%d", 20 + (t * 7) % 35);
-    Add(&text, "send @lbandsignal,%d,%d,%d", 40 + t % 5, 43 - t % 4, 38 + t % 3);
-    Add(&text, "send @msksignal,%d", 30 + t % 6);
-    Add(&text, "send @uhfsignal,%.1f", -85.0 + (t % 10));
-    Add(&text, "send @gsmsignal,%d,%s", -109 + (t % 60), t % 60 < 10 ? "WEAK" : "GOOD");
-    if (t % 10 == 0) {
-      Add(&text, "send @datlog,1.0,%.1f,32.0,0.0,0.0", 4.0 + t / 100.0);
-      Add(&text, "send @gnssstat,%s", kSolutions[period % 4]);
-      Add(&text, "send @lbandstat,%s", kLinkStates[period % 4]);
-      Add(&text, "send @mskstat,%s", kLinkStates[(period + 1) % 4]);
-      Add(&text, "send @uhfstat,%s", kLinkStates[(period + 2) % 4]);
-      Add(&text, "send @gsmstat,ON");
-      Add(&text, "send @systemstat,%s", period % 5 == 4 ? "WARNING" : "OK");
+    for (int t = 0; t < kLoopSeconds; ++t) {
+        double phase = 2 * M_PI * t / kLoopSeconds;
+        int period = t / 30; // icons and modes change every half minute
+        Add(&text, "send @date_time,{clock}");
+        Add(&text, "send @pos,%.9f,%.9f,%.3f,%s,%.3f,%.3f,%d",
+            51.1234567 + 0.0002 * std::sin(phase), -1.9876543 + 0.0003 * std::cos(phase),
+            123.456 + 0.5 * std::sin(3 * phase), kSolutions[period % 4],
+            0.012 + 0.01 * (period % 4), 0.020 + 0.015 * (period % 4), 14 + (t / 17) % 6);
+        Add(&text, "send @trackstat,%d,%d,%d,%d,10.0", 9 + (t / 23) % 4, 6 + (t / 31) % 3,
+            8 + (t / 13) % 5, 5 + (t / 41) % 4);
+        Add(&text, "send @psrdop,%.1f,%.1f,%.1f", 1.6 + 0.1 * (t % 7), 0.9 + 0.1 * (t % 5),
+            1.3 + 0.1 * (t % 3));
+        Add(&text, "send @hdgstat,%.3f,%.3f", std::fmod(90.0 + t * 0.2, 360.0),
+            0.080 + 0.01 * (t % 4));
+        Add(&text, "send @spanstat,%.3f,%.3f,%.3f,%d", 1.5 * std::sin(phase),
+            -0.8 * std::cos(phase), std::fmod(90.0 + t * 0.2, 360.0), period % 3);
+        int battery = 100 - t * 95 / kLoopSeconds;
+        Add(&text, "send @battery,%d,%d", battery, battery < 20 ? 1 : 0);
+        Add(&text, "send @cpu,%d", 20 + (t * 7) % 35);
+        Add(&text, "send @lbandsignal,%d,%d,%d", 40 + t % 5, 43 - t % 4, 38 + t % 3);
+        Add(&text, "send @msksignal,%d", 30 + t % 6);
+        Add(&text, "send @uhfsignal,%.1f", -85.0 + (t % 10));
+        Add(&text, "send @gsmsignal,%d,%s", -109 + (t % 60), t % 60 < 10 ? "WEAK" : "GOOD");
+        if (t % 10 == 0) {
+            Add(&text, "send @datlog,1.0,%.1f,32.0,0.0,0.0", 4.0 + t / 100.0);
+            Add(&text, "send @gnssstat,%s", kSolutions[period % 4]);
+            Add(&text, "send @lbandstat,%s", kLinkStates[period % 4]);
+            Add(&text, "send @mskstat,%s", kLinkStates[(period + 1) % 4]);
+            Add(&text, "send @uhfstat,%s", kLinkStates[(period + 2) % 4]);
+            Add(&text, "send @gsmstat,ON");
+            Add(&text, "send @systemstat,%s", period % 5 == 4 ? "WARNING" : "OK");
+        }
+        if (t % 30 == 0) {
+            const char* const kIcons[] = {"@gnssicon", "@posicon", "@lbandicon",
+                                          "@mskicon",  "@uhficon", "@gsmicon",
+                                          "@sysicon",  "@logicon", "@hdgicon"};
+            int n = 0;
+            for (const char* icon : kIcons)
+                Add(&text, "send %s,%d", icon, (period + n++) % 3);
+        }
+        Add(&text, "wait 1000");
     }
-    if (t % 30 == 0) {
-      const char* const kIcons[] = {"@gnssicon", "@posicon", "@lbandicon", "@mskicon", "@uhficon",
-                                    "@gsmicon",  "@sysicon", "@logicon",   "@hdgicon"};
-      int n = 0;
-      for (const char* icon : kIcons) Add(&text, "send %s,%d", icon, (period + n++) % 3);
-    }
-    Add(&text, "wait 1000");
-  }
-  text += "loop\n";
-  return text;
+    text += "loop\n";
+    return text;
 }

@@ -7,31 +7,31 @@
 #include <vector>
 
 enum class StepKind {
-  kSend,       // send TEXT: one status line, "\n" added
-  kWait,       // wait MS
-  kRaw,        // raw TEXT: bytes with C escapes, nothing added
-  kSplit,      // split N TEXT: the line in pieces of N bytes, sent apart
-  kGarbage,    // garbage N: N bytes without "@"
-  kLong,       // long N: a status line of N characters
-  kDataFiles,  // datafiles: write the three data files, send their paths
-  kKey,        // key K: "@input,K"
-  kExpect,     // expect PREFIX [MS]: wait for a command line
-  kClose,      // close: drop the connection
-  kMark,       // mark: where "loop" goes back to
-  kLoop,       // loop: continue at the last mark (or the start)
-  kExit,       // exit: close and end the program
+    kSend,      // send TEXT: one status line, "\n" added
+    kWait,      // wait MS
+    kRaw,       // raw TEXT: bytes with C escapes, nothing added
+    kSplit,     // split N TEXT: the line in pieces of N bytes, sent apart
+    kGarbage,   // garbage N: N bytes without "@"
+    kLong,      // long N: a status line of N characters
+    kDataFiles, // datafiles: write the three data files, send their paths
+    kKey,       // key K: "@input,K"
+    kExpect,    // expect PREFIX [MS]: wait for a command line
+    kClose,     // close: drop the connection
+    kMark,      // mark: where "loop" goes back to
+    kLoop,      // loop: continue at the last mark (or the start)
+    kExit,      // exit: close and end the program
 };
 
 struct ScenarioStep {
-  StepKind kind;
-  std::string text;
-  int number = 0;
-  int line = 0;  // in the file, for messages
+    StepKind kind;
+    std::string text;
+    int number = 0;
+    int line = 0; // in the file, for messages
 };
 
 struct Scenario {
-  std::vector<ScenarioStep> steps;
-  int lateStartMs = 0;  // late_start MS: listen only after that long
+    std::vector<ScenarioStep> steps;
+    int lateStartMs = 0; // late_start MS: listen only after that long
 };
 
 // Parses a whole scenario text.  Returns false and an error naming the line

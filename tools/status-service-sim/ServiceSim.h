@@ -17,18 +17,18 @@
 #include "Scenario.h"
 
 struct KeyPress {
-  std::string key;
-  int delayMs;  // pause before this key
+    std::string key;
+    int delayMs; // pause before this key
 };
 
 struct SimOptions {
-  int port = 9088;
-  std::string logFile;   // every received command line is appended
-  std::string dataDir;   // where the data files go
-  std::string portFile;  // receives the port once listening
-  std::string trafficFile;  // "sent|command|link MS TEXT" per line, for a live viewer
-  bool keysFromStdin = false;
-  std::vector<KeyPress> keys;  // from a key script
+    int port = 9088;
+    std::string logFile;     // every received command line is appended
+    std::string dataDir;     // where the data files go
+    std::string portFile;    // receives the port once listening
+    std::string trafficFile; // "sent|command|link MS TEXT" per line, for a live viewer
+    bool keysFromStdin = false;
+    std::vector<KeyPress> keys; // from a key script
 };
 
 // One traffic line: control bytes as \xNN, so that a line stays one line.
@@ -38,51 +38,51 @@ std::string Traffic_Line(const char* kind, long long ms, const std::string& text
 bool KeyScript_Parse(const std::string& text, std::vector<KeyPress>* keys, std::string* error);
 
 class ServiceSim {
- public:
-  ServiceSim(SimOptions options, Scenario scenario);
-  ~ServiceSim();
-  ServiceSim(const ServiceSim&) = delete;
-  ServiceSim& operator=(const ServiceSim&) = delete;
+  public:
+    ServiceSim(SimOptions options, Scenario scenario);
+    ~ServiceSim();
+    ServiceSim(const ServiceSim&) = delete;
+    ServiceSim& operator=(const ServiceSim&) = delete;
 
-  // Serves connections one after another until the scenario says "exit".
-  // Returns the exit status: 1 when an "expect" timed out or the port
-  // could not be opened.
-  int Run();
+    // Serves connections one after another until the scenario says "exit".
+    // Returns the exit status: 1 when an "expect" timed out or the port
+    // could not be opened.
+    int Run();
 
- private:
-  enum class PlayEnd { kFinished, kPeerGone, kClosed, kExit };
+  private:
+    enum class PlayEnd { kFinished, kPeerGone, kClosed, kExit };
 
-  PlayEnd Play();
-  bool PlayStep(const ScenarioStep& step);
-  bool Send(const std::string& bytes);
-  bool Pause(int milliseconds);  // false when the peer went away
-  bool WaitCommand(const std::string& prefix, int milliseconds);
-  void ReceiveCommands(int fd);
-  void HandleCommand(const std::string& line);
-  void PlayKeys();
-  void ReadKeysFromStdin();
-  void Traffic(const char* kind, const std::string& text);
+    PlayEnd Play();
+    bool PlayStep(const ScenarioStep& step);
+    bool Send(const std::string& bytes);
+    bool Pause(int milliseconds); // false when the peer went away
+    bool WaitCommand(const std::string& prefix, int milliseconds);
+    void ReceiveCommands(int fd);
+    void HandleCommand(const std::string& line);
+    void PlayKeys();
+    void ReadKeysFromStdin();
+    void Traffic(const char* kind, const std::string& text);
 
-  SimOptions options_;
-  Scenario scenario_;
-  AnswerState answers_;
-  DataFilePaths dataPaths_;
-  std::FILE* log_ = nullptr;
-  std::FILE* traffic_ = nullptr;
-  std::mutex trafficLock_;
-  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-  int listenFd_ = -1;
-  bool expectFailed_ = false;
+    SimOptions options_;
+    Scenario scenario_;
+    AnswerState answers_;
+    DataFilePaths dataPaths_;
+    std::FILE* log_ = nullptr;
+    std::FILE* traffic_ = nullptr;
+    std::mutex trafficLock_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    int listenFd_ = -1;
+    bool expectFailed_ = false;
 
-  std::mutex lock_;  // guards everything below
-  std::condition_variable changed_;
-  int clientFd_ = -1;
-  bool peerGone_ = true;
-  bool connectedOnce_ = false;
-  std::vector<std::string> commands_;  // of the current connection
-  size_t expectCursor_ = 0;
+    std::mutex lock_; // guards everything below
+    std::condition_variable changed_;
+    int clientFd_ = -1;
+    bool peerGone_ = true;
+    bool connectedOnce_ = false;
+    std::vector<std::string> commands_; // of the current connection
+    size_t expectCursor_ = 0;
 
-  std::mutex sendLock_;  // keeps lines of different senders whole
-  std::thread receiver_;
-  std::thread keys_;
+    std::mutex sendLock_; // keeps lines of different senders whole
+    std::thread receiver_;
+    std::thread keys_;
 };

@@ -22,7 +22,8 @@ namespace {
 
 const char kUsage[] =
     "usage: status-service-sim [--port N] [--scenario FILE] [--keys FILE] [--log FILE]\n"
-    "                          [--data-dir DIR] [--port-file FILE] [--traffic FILE] [--print-demo]\n"
+    "                          [--data-dir DIR] [--port-file FILE] [--traffic FILE] "
+    "[--print-demo]\n"
     "  --port N         listen on 127.0.0.1:N (default 9088; 0 picks a free port)\n"
     "  --scenario FILE  play FILE to every display that connects (default: built-in demo)\n"
     "  --keys FILE      key script, one \"KEY [DELAY_MS]\" per line; without it, keys are\n"
@@ -34,95 +35,95 @@ const char kUsage[] =
     "  --print-demo     print the built-in demo scenario and exit\n";
 
 bool ReadFile(const std::string& path, std::string* text) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  *text = content.str();
-  return true;
+    std::ifstream in(path);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    *text = content.str();
+    return true;
 }
 
 int Usage(const std::string& error) {
-  std::cerr << "status-service-sim: " << error << "\n" << kUsage;
-  return 2;
+    std::cerr << "status-service-sim: " << error << "\n" << kUsage;
+    return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
-  SimOptions options;
-  std::string scenarioFile, keysFile;
-  for (int i = 1; i < argc; ++i) {
-    std::string option = argv[i];
-    if (option == "--print-demo") {
-      std::cout << DemoScenario_Text();
-      return 0;
+    SimOptions options;
+    std::string scenarioFile, keysFile;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--print-demo") {
+            std::cout << DemoScenario_Text();
+            return 0;
+        }
+        if (option == "--help" || option == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (i + 1 >= argc) return Usage("missing value after " + option);
+        std::string value = argv[++i];
+        if (option == "--port") {
+            char* end = nullptr;
+            long port = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || port < 0 || port > 65535) return Usage("bad port " + value);
+            options.port = static_cast<int>(port);
+        } else if (option == "--scenario") {
+            scenarioFile = value;
+        } else if (option == "--keys") {
+            keysFile = value;
+        } else if (option == "--log") {
+            options.logFile = value;
+        } else if (option == "--data-dir") {
+            options.dataDir = value;
+        } else if (option == "--traffic") {
+            options.trafficFile = value;
+        } else if (option == "--port-file") {
+            options.portFile = value;
+        } else {
+            return Usage("unknown option " + option);
+        }
     }
-    if (option == "--help" || option == "-h") {
-      std::cout << kUsage;
-      return 0;
+
+    std::string scenarioText = DemoScenario_Text();
+    if (!scenarioFile.empty() && !ReadFile(scenarioFile, &scenarioText)) {
+        return Usage("cannot read scenario " + scenarioFile);
     }
-    if (i + 1 >= argc) return Usage("missing value after " + option);
-    std::string value = argv[++i];
-    if (option == "--port") {
-      char* end = nullptr;
-      long port = std::strtol(value.c_str(), &end, 10);
-      if (*end != '\0' || port < 0 || port > 65535) return Usage("bad port " + value);
-      options.port = static_cast<int>(port);
-    } else if (option == "--scenario") {
-      scenarioFile = value;
-    } else if (option == "--keys") {
-      keysFile = value;
-    } else if (option == "--log") {
-      options.logFile = value;
-    } else if (option == "--data-dir") {
-      options.dataDir = value;
-    } else if (option == "--traffic") {
-      options.trafficFile = value;
-    } else if (option == "--port-file") {
-      options.portFile = value;
+    Scenario scenario;
+    std::string error;
+    if (!Scenario_Parse(scenarioText, &scenario, &error)) {
+        std::cerr << "status-service-sim: " << scenarioFile << ": " << error << "\n";
+        return 2;
+    }
+
+    if (keysFile.empty()) {
+        options.keysFromStdin = true;
     } else {
-      return Usage("unknown option " + option);
+        std::string keysText;
+        if (!ReadFile(keysFile, &keysText)) return Usage("cannot read key script " + keysFile);
+        if (!KeyScript_Parse(keysText, &options.keys, &error)) {
+            std::cerr << "status-service-sim: " << error << "\n";
+            return 2;
+        }
     }
-  }
 
-  std::string scenarioText = DemoScenario_Text();
-  if (!scenarioFile.empty() && !ReadFile(scenarioFile, &scenarioText)) {
-    return Usage("cannot read scenario " + scenarioFile);
-  }
-  Scenario scenario;
-  std::string error;
-  if (!Scenario_Parse(scenarioText, &scenario, &error)) {
-    std::cerr << "status-service-sim: " << scenarioFile << ": " << error << "\n";
-    return 2;
-  }
-
-  if (keysFile.empty()) {
-    options.keysFromStdin = true;
-  } else {
-    std::string keysText;
-    if (!ReadFile(keysFile, &keysText)) return Usage("cannot read key script " + keysFile);
-    if (!KeyScript_Parse(keysText, &options.keys, &error)) {
-      std::cerr << "status-service-sim: " << error << "\n";
-      return 2;
+    if (options.dataDir.empty()) {
+        char folder[] = "/tmp/status-service-sim.XXXXXX";
+        if (!mkdtemp(folder)) {
+            std::perror("status-service-sim: mkdtemp");
+            return 1;
+        }
+        options.dataDir = folder;
     }
-  }
 
-  if (options.dataDir.empty()) {
-    char folder[] = "/tmp/status-service-sim.XXXXXX";
-    if (!mkdtemp(folder)) {
-      std::perror("status-service-sim: mkdtemp");
-      return 1;
-    }
-    options.dataDir = folder;
-  }
-
-  // Never destroyed: the key thread may still sit in a read of standard
-  // input, so the process ends here without unwinding.
-  auto* sim = new ServiceSim(options, scenario);
-  int status = sim->Run();
-  std::cout.flush();
-  std::cerr.flush();
-  std::fflush(nullptr);
-  _exit(status);
+    // Never destroyed: the key thread may still sit in a read of standard
+    // input, so the process ends here without unwinding.
+    auto* sim = new ServiceSim(options, scenario);
+    int status = sim->Run();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    _exit(status);
 }
