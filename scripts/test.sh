@@ -37,6 +37,14 @@ run_ctest() {   # run_ctest <config> [ctest args...]
 
 status=0
 
+echo "=== style"
+if scripts/check-format.sh; then
+  total_passed=$((total_passed + 1))
+else
+  total_failed=$((total_failed + 1))
+  status=1
+fi
+
 echo "=== build (host)"
 scripts/build.sh host
 run_ctest host || status=1
