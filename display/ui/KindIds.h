@@ -43,3 +43,11 @@ constexpr uint32_t KIND_SCROLL_PANEL = 0x4CA52D94;
 constexpr uint32_t KIND_IMAGE_BUTTON = 0x2D03C02D;
 constexpr uint32_t KIND_ROTATED_IMAGE = 0x9E5B6517;
 constexpr uint32_t KIND_DIAL_KNOB = 0x9C3BC216;
+
+constexpr uint32_t kKindScrollView = 0x5CBAD9CD;
+constexpr uint32_t kKindScrollList = 0xD4E4807C;
+constexpr uint32_t kKindZoomImage = 0x759289FF;
+constexpr uint32_t kKindRingGauge = 0x2E6EB73C;
+constexpr uint32_t kKindRingArc = 0xCDF686F1; // a ring gauge's arcs
+constexpr uint32_t kKindDialSet = 0xD98AD4AF;
+constexpr uint32_t kKindDialFace = 0x45B488AB; // a dial set's scale, untracked

@@ -1,5 +1,5 @@
-// widget-gallery OUTDIR: draws the widget kinds on three screens of the chip
-// model through the frame loop and writes OUTDIR/widgets-1.png ... -3.png.
+// widget-gallery OUTDIR: draws the widget kinds on five screens of the chip
+// model through the frame loop and writes OUTDIR/widgets-1.png ... -5.png.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include "Clock.h"
 #include "ColorPanel.h"
 #include "DialKnob.h"
+#include "DialSet.h"
 #include "Dot.h"
 #include "FixedLayout.h"
 #include "FrameLoop.h"
@@ -30,17 +31,21 @@
 #include "ProgressBar.h"
 #include "RaisedBox.h"
 #include "RaisedDot.h"
+#include "RingGauge.h"
 #include "RotatedImage.h"
 #include "RoundRect.h"
 #include "ScrollBar.h"
+#include "ScrollList.h"
 #include "ScrollPanel.h"
+#include "ScrollView.h"
 #include "SimRig.h"
 #include "SunkenBox.h"
 #include "SunkenDot.h"
+#include "ZoomImage.h"
 
 namespace {
 
-constexpr int kScreens = 3;
+constexpr int kScreens = 5;
 
 struct Gallery {
     FixedLayout screens[kScreens];
@@ -70,8 +75,33 @@ struct Gallery {
     ImageButton imageButton;
     RotatedImage rotated;
     DialKnob knob;
-    Label captions[4];
+    // Screen 4: scrolling and zooming composites
+    ScrollView scrollView;
+    Label viewRows[6];
+    ScrollList scrollList;
+    ZoomImage zoomImage;
+    RingGauge ringGauge;
+    // Screen 5: dials and rings
+    DialSet dialSet;
+    RingGauge smallRings[2];
+    Label captions[12];
 };
+
+// Names of the kinds under them, screen by screen.
+struct Caption {
+    int screen;
+    const char* text;
+    int x, y;
+};
+const Caption kCaptions[] = {
+    {2, "ScrollPanel", 10, 125}, {2, "ImageButton", 180, 78}, {2, "RotatedImage", 250, 78},
+    {2, "DialKnob", 195, 222},   {3, "ScrollView", 10, 114},  {3, "ScrollList", 170, 114},
+    {3, "ZoomImage", 10, 222},   {3, "RingGauge", 200, 222},  {4, "DialSet", 10, 128},
+    {4, "RingGauge", 10, 222},   {4, "RingGauge", 120, 222},
+};
+
+const char* const kViewRows[6] = {"Antenna",  "Battery",   "Carrier",
+                                  "Datalink", "Ephemeris", "Firmware"};
 
 Gallery g_gallery;
 BitmapInfo g_picture;
@@ -190,16 +220,59 @@ void Build(void*) {
     DialKnob_Init(&G.knob);
     Place(&G.knob.base, 2, 195, 130, 90, 90);
     G.knob.angle = 30 * 1024;
-    const char* names[4] = {"ScrollPanel", "ImageButton", "RotatedImage", "DialKnob"};
-    const int at[4][2] = {{10, 125}, {180, 78}, {250, 78}, {195, 222}};
-    static const char* s_names[4];
-    for (int i = 0; i < 4; ++i) {
-        s_names[i] = names[i];
-        Label_Init(&G.captions[i]);
-        G.captions[i].font = [](void*) { return 20; };
-        G.captions[i].base.owner = &s_names[i];
-        G.captions[i].text = [](void* o) { return *static_cast<const char**>(o); };
-        Place(&G.captions[i].base, 2, at[i][0], at[i][1], 120, 14);
+
+    ScrollView_Init(&G.scrollView);
+    Place(&G.scrollView.base, 3, 10, 10, 145, 100);
+    for (int i = 0; i < 6; ++i) {
+        Label_Init(&G.viewRows[i]);
+        G.viewRows[i].base.owner = const_cast<char*>(kViewRows[i]);
+        G.viewRows[i].text = [](void* o) -> const char* { return static_cast<char*>(o); };
+        G.viewRows[i].base.flags |= WIDGET_ACTIVE;
+        Widget_AttachFirst(&G.viewRows[i].base, &G.scrollView.base);
+    }
+    ScrollList_Init(&G.scrollList);
+    Place(&G.scrollList.base, 3, 170, 10, 140, 100);
+    G.scrollList.count = [](void*) -> int32_t { return 24; };
+    G.scrollList.text = [](void*, int32_t row) -> const char* {
+        static char text[24];
+        std::snprintf(text, sizeof text, "Station %02d", static_cast<int>(row + 1));
+        return text;
+    };
+    G.scrollList.rowHeight = [](void*) { return 26; };
+    G.scrollList.scrollY = 40;
+    G.scrollList.selected = 3;
+    ZoomImage_Init(&G.zoomImage);
+    Place(&G.zoomImage.base, 3, 10, 125, 150, 95);
+    G.zoomImage.picture.bitmap = Picture;
+    ZoomImage_SetZoom(&G.zoomImage, 150); // cut at the sides, the slider a sixth up
+    RingGauge_Init(&G.ringGauge);
+    Place(&G.ringGauge.base, 3, 195, 122, 95, 95);
+    G.ringGauge.value = [](void*) -> int32_t { return 68; };
+
+    DialSet_Init(&G.dialSet);
+    Place(&G.dialSet.base, 4, 10, 5, 300, 120);
+    DialSet_SetValue(&G.dialSet, 0, 2);
+    DialSet_SetValue(&G.dialSet, 1, 7);
+    DialSet_SetValue(&G.dialSet, 2, 11);
+    for (int i = 0; i < 2; ++i) {
+        RingGauge_Init(&G.smallRings[i]);
+        Place(&G.smallRings[i].base, 4, 15 + 110 * i, 140, 80, 80);
+    }
+    G.smallRings[0].value = [](void*) -> int32_t { return 35; };
+    G.smallRings[0].thickness = [](void*) { return 6; };
+    G.smallRings[0].font = [](void*) { return 27; };
+    G.smallRings[1].value = [](void*) -> int32_t { return 9; };
+    G.smallRings[1].range = [](void*) -> int32_t { return 12; };
+    G.smallRings[1].thickness = [](void*) { return 18; };
+
+    int n = 0;
+    for (const Caption& c : kCaptions) {
+        Label& label = G.captions[n++];
+        Label_Init(&label);
+        label.font = [](void*) { return 20; };
+        label.base.owner = const_cast<char*>(c.text);
+        label.text = [](void* o) -> const char* { return static_cast<char*>(o); };
+        Place(&label.base, c.screen, c.x, c.y, 120, 14);
     }
     for (FixedLayout& s : G.screens) {
         Widget_SetActive(&s.base, true);
@@ -265,7 +338,9 @@ int main(int argc, char** argv) {
     int status = 0;
     for (int screen = 0; screen < kScreens; ++screen) {
         g_gallery.shown = screen;
-        // Two frames: the first places what the kinds sized in their update.
+        // Three frames: the first places what the kinds sized in their
+        // update, the second what their contents sized.
+        FrameLoop_Step();
         FrameLoop_Step();
         FrameLoop_Step();
         std::string path = dir + "/widgets-" + std::to_string(screen + 1) + ".png";

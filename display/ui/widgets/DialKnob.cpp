@@ -10,11 +10,10 @@
 #include "Hal.h"
 #include "KindIds.h"
 #include "Properties.h"
+#include "TouchRegisters.h"
 #include "TouchSlots.h"
 
 namespace {
-
-constexpr uint32_t REG_TRACKER_ADDRESS = 0x309000;
 
 DialKnob* Of(void* w) {
     return static_cast<DialKnob*>(w);
@@ -24,7 +23,7 @@ void Update(Widget* w) {
     DialKnob* knob = Of(w);
     TouchTag_Update(&knob->touch);
     if (TouchTag_IsPressed(&knob->touch)) {
-        uint32_t tracker = Hal_Rd32(Gfx_Hal(), REG_TRACKER_ADDRESS);
+        uint32_t tracker = Hal_Rd32(Gfx_Hal(), REG_TRACKER);
         // The tracker speaks for whichever tag is touched; only ours turns us.
         if ((tracker & 0xFF) == TouchTag_Value(&knob->touch)) {
             int32_t next = DialKnob_Follow(knob->angle, DialKnob_TrackerAngle(tracker));

@@ -74,6 +74,9 @@ void Start(Widget* w) {
 void Update(Widget* w) {
     ScrollPanel* panel = Of(w);
     Place(panel);
+    // Place() has positioned the parts; the default update would otherwise
+    // stretch them over the whole panel for one frame.
+    w->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY);
     // The scroller moves first, so that the layout places the content where
     // the finger is in this same frame; it clamps against the range the
     // layout found last frame, and the layout clamps again.
