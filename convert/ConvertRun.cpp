@@ -31,6 +31,54 @@ uint8_t buffer2[QUILLON_BUFFER_SIZE + 1];
 uint8_t inputBlock[1 << 16];
 NmeaParseState nmea;
 
+// Output to a destination file collects here and goes out in large writes: a
+// write call per frame costs about as much as converting a short frame. Each
+// conversion still gets a window of QUILLON_BUFFER_SIZE bytes.
+uint8_t stagedOutput[4 * (QUILLON_BUFFER_SIZE + 1)];
+
+class OutputStage {
+  public:
+    // Without staging every commit is written at once.
+    OutputStage(FILE* out, bool staged) : out_(out), staged_(staged) {}
+
+    // Room for one conversion: QUILLON_BUFFER_SIZE + 1 bytes.
+    uint8_t* Window() {
+        if (sizeof stagedOutput - used_ < QUILLON_BUFFER_SIZE + 1) Flush();
+        return stagedOutput + used_;
+    }
+
+    // The first n bytes of the window are output.
+    void Commit(size_t n) {
+        if (staged_)
+            used_ += n;
+        else
+            std::fwrite(stagedOutput, 1, n, out_);
+    }
+
+    void Put(const void* bytes, size_t n) {
+        if (!staged_ || n > QUILLON_BUFFER_SIZE + 1) {
+            Flush();
+            std::fwrite(bytes, 1, n, out_);
+            return;
+        }
+        std::memcpy(Window(), bytes, n);
+        used_ += n;
+    }
+
+    // Before anything else is written to any stream, so that the order of
+    // output and messages stays what it was.
+    void Flush() {
+        if (used_ == 0) return;
+        std::fwrite(stagedOutput, 1, used_, out_);
+        used_ = 0;
+    }
+
+  private:
+    FILE* out_;
+    bool staged_;
+    size_t used_ = 0;
+};
+
 // The counts line after a checksum failure.  It goes out in the same
 // fprintf as the failure line: standard error is unbuffered, so every call
 // is a system call of its own.
@@ -56,9 +104,9 @@ void recordFrameTime(ConvertCounters* c, const uint8_t* frame) {
 // The sentence up to its checksum digits, then CR LF: the framer keeps only
 // the one character that ended it, and a lone CR (or whatever ended it) would
 // leave the output without proper NMEA line ends.
-void writeSentence(const NmeaParseState& sentence, FILE* out) {
-    std::fwrite(sentence.buffer, 1, static_cast<size_t>(sentence.length - 1), out);
-    std::fwrite("\r\n", 1, 2, out);
+void writeSentence(const NmeaParseState& sentence, OutputStage* out) {
+    out->Put(sentence.buffer, static_cast<size_t>(sentence.length - 1));
+    out->Put("\r\n", 2);
 }
 
 bool convertedLengthOk(int length) {
@@ -68,12 +116,13 @@ bool convertedLengthOk(int length) {
 class Converter {
   public:
     Converter(const ConvertSettings& settings, const ConvertStreams& streams,
-              ConvertCounters* counters)
-        : s_(settings), io_(streams), c_(*counters) {}
+              ConvertCounters* counters, OutputStage* stage)
+        : s_(settings), io_(streams), c_(*counters), out_(*stage) {}
 
     void asciiLine(const char* line, int length) {
         ++c_.frames;
         if (!QuillonChecksumFramedLineOk(line, length)) {
+            out_.Flush();
             std::fprintf(io_.diagnostics,
                          "Checksum failure converting ASCII message '%s'\n" CHECKSUM_COUNTS_LINE,
                          line, c_.bytesFramed, c_.frames, c_.messages);
@@ -82,29 +131,35 @@ class Converter {
         }
         ++c_.messages;
         if (s_.toAscii) {
-            std::fwrite(line, 1, static_cast<size_t>(length), io_.output);
-            std::fwrite("\r\n", 1, 2, io_.output);
+            out_.Put(line, static_cast<size_t>(length));
+            out_.Put("\r\n", 2);
             return;
         }
         if (!s_.dateMode && !s_.toBinary) return;
         uint32_t errors = 0;
-        const int converted = QuillonAsciiToBinary(line, buffer2, QUILLON_BUFFER_SIZE, &errors);
+        uint8_t* binary = s_.dateMode ? buffer2 : out_.Window();
+        const int converted = QuillonAsciiToBinary(line, binary, QUILLON_BUFFER_SIZE, &errors);
         c_.errors += errors;
         if (!convertedLengthOk(converted)) {
+            out_.Flush();
             std::fprintf(io_.diagnostics, "Could not convert message '%s'\n", line);
             ++c_.unknownMessages;
         } else if (s_.dateMode) {
-            recordFrameTime(&c_, buffer2);
+            recordFrameTime(&c_, binary);
         } else {
-            std::fwrite(buffer2, 1, static_cast<size_t>(converted), io_.output);
+            out_.Commit(static_cast<size_t>(converted));
         }
-        if (errors != 0) std::fprintf(io_.diagnostics, "Error converting message '%s'\n", line);
+        if (errors != 0) {
+            out_.Flush();
+            std::fprintf(io_.diagnostics, "Error converting message '%s'\n", line);
+        }
     }
 
     void binaryFrame(const uint8_t* frame, int length) {
         ++c_.frames;
         const unsigned id = bytesToUshort(frame + QH_MESSAGE_ID);
         if (__C_QuillonCalcChecksumBin(frame, static_cast<size_t>(length)) != 0) {
+            out_.Flush();
             std::fprintf(io_.diagnostics,
                          "Checksum failure converting binary message no %u\n" CHECKSUM_COUNTS_LINE,
                          id, c_.bytesFramed, c_.frames, c_.messages);
@@ -117,23 +172,25 @@ class Converter {
             recordFrameTime(&c_, frame);
         } else if (s_.toAscii) {
             uint32_t errors = 0;
-            char* text = reinterpret_cast<char*>(buffer2);
+            char* text = reinterpret_cast<char*>(out_.Window());
             const int converted =
                 QuillonBinaryToAscii(frame, length, text, QUILLON_BUFFER_SIZE, &errors);
             c_.errors += errors;
             if (!convertedLengthOk(converted)) {
+                out_.Flush();
                 std::fprintf(io_.diagnostics, "Could not convert message %u\n", id);
                 ++c_.unknownMessages;
                 errorLine();
             } else {
-                std::fwrite(text, 1, static_cast<size_t>(converted), io_.output);
+                out_.Commit(static_cast<size_t>(converted));
             }
             if (errors != 0) {
+                out_.Flush();
                 std::fprintf(io_.diagnostics, "Errors converting message %u\n", id);
                 errorLine();
             }
         } else if (s_.toBinary) {
-            std::fwrite(frame, 1, static_cast<size_t>(length), io_.output);
+            out_.Put(frame, static_cast<size_t>(length));
         }
     }
 
@@ -141,13 +198,16 @@ class Converter {
     // output may be binary, or a report that noise would garble.
     void noise(const uint8_t* bytes, int length) {
         if (s_.noiseLevel == 0 || !s_.toAscii) return;
+        out_.Flush();
         for (int i = 0; i < length; ++i)
             noise_print(io_.console, s_.noiseLevel, bytes[i]);
     }
 
   private:
     void errorLine() {
-        if (s_.errorLines) std::fputs("ERROR\n", io_.console);
+        if (!s_.errorLines) return;
+        out_.Flush();
+        std::fputs("ERROR\n", io_.console);
     }
 
     void failedChecksum(const uint8_t* bytes, int length) {
@@ -160,6 +220,7 @@ class Converter {
     const ConvertSettings& s_;
     const ConvertStreams& io_;
     ConvertCounters& c_;
+    OutputStage& out_;
 };
 
 // Forever mode: polls the input until the process is stopped.
@@ -216,10 +277,18 @@ ConvertRange ConvertRun_PositionSource(FILE* source, const ConvertSettings& s) {
     return range;
 }
 
+// Staged only from a file to a file: standard output keeps its own
+// buffering, interleaved with the messages as before, and standard input
+// is passed on frame by frame.
+bool ConvertRun_StagesOutput(const ConvertSettings& s, const ConvertStreams& io) {
+    return !s.forever && !s.readStdin && io.output != io.console;
+}
+
 void ConvertRun_Loop(const ConvertSettings& s, const ConvertStreams& io, const ConvertRange& range,
                      ConvertCounters* counters) {
     ConvertCounters& c = *counters;
-    Converter converter(s, io, counters);
+    OutputStage stage(io.output, ConvertRun_StagesOutput(s, io));
+    Converter converter(s, io, counters, &stage);
     QuillonParseState parser = QuillonParseInit(0);
     NmeaParseInit(&nmea);
     const bool limited = !s.forever && range.limit > 0;
@@ -285,7 +354,7 @@ void ConvertRun_Loop(const ConvertSettings& s, const ConvertStreams& io, const C
             // log frame (a PASSCOM body carrying NMEA, say) it is part of that frame.
             if (nmeaState == NMEA_PARSE_DONE &&
                 (state == QUILLON_PARSE_DOLLAR || state == QUILLON_PARSE_DOLLAR_DONE)) {
-                writeSentence(nmea, io.output);
+                writeSentence(nmea, &stage);
             } else if (state == QUILLON_PARSE_ASCII_DONE) {
                 converter.asciiLine(reinterpret_cast<const char*>(parsebuf), parser.frameLength);
             } else if (state == QUILLON_PARSE_BINARY_DONE) {
@@ -298,6 +367,7 @@ void ConvertRun_Loop(const ConvertSettings& s, const ConvertStreams& io, const C
         }
         previous = byte;
     }
+    stage.Flush();
     c.bytesRead = bytesRead;
     c.bytesFramed = bytesFramed;
     c.discarded = parser.discarded;

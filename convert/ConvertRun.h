@@ -41,6 +41,11 @@ struct ConvertRange {
 // goes on.
 ConvertRange ConvertRun_PositionSource(FILE* source, const ConvertSettings& settings);
 
+// Whether the loop collects converted output and writes it in pieces of
+// several frames (a source file converted to a destination file): such an
+// output stream needs no buffer of its own.
+bool ConvertRun_StagesOutput(const ConvertSettings& settings, const ConvertStreams& streams);
+
 // Feeds every input byte to both framers and handles each complete frame.
 // Returns at the end of the input or the limit; in forever mode it never
 // returns.

@@ -32,6 +32,39 @@ inline char* Backward32(uint32_t v, char* end) {
     return p;
 }
 
+inline constexpr uint64_t kPowersOfTen[20] = {1ull,
+                                              10ull,
+                                              100ull,
+                                              1000ull,
+                                              10000ull,
+                                              100000ull,
+                                              1000000ull,
+                                              10000000ull,
+                                              100000000ull,
+                                              1000000000ull,
+                                              10000000000ull,
+                                              100000000000ull,
+                                              1000000000000ull,
+                                              10000000000000ull,
+                                              100000000000000ull,
+                                              1000000000000000ull,
+                                              10000000000000000ull,
+                                              100000000000000000ull,
+                                              1000000000000000000ull,
+                                              10000000000000000000ull};
+
+// Number of decimal digits of v (1 for 0): the bit length gives the count
+// to within one (1233 / 4096 is just above log10(2)), a table settles it.
+inline int Count64(uint64_t v) {
+    const int bits = 64 - __builtin_clzll(v | 1);
+    const int guess = (bits * 1233) >> 12;
+    return guess + ((v | 1) >= kPowersOfTen[guess] ? 1 : 0); // | 1: 0 has one digit
+}
+
+inline int Count32(uint32_t v) {
+    return Count64(v);
+}
+
 inline char* Backward64(uint64_t v, char* end) {
     char* p = end;
     while (v > UINT32_MAX) {

@@ -98,6 +98,55 @@ bool scaledInteger(uint64_t m, int e, int precision, uint64_t* result) {
     return true;
 }
 
+// Writes the last count digits of v backwards before *p (zeros where v has
+// fewer) and returns what is left of v. Values that fit in 32 bits take
+// 32-bit arithmetic, which the board does in hardware.
+uint64_t writeDecimals(uint64_t v, int count, char** p) {
+    char* q = *p;
+    while (count >= 8 && v > UINT32_MAX) {
+        const uint64_t high = v / 100000000u;
+        uint32_t low = static_cast<uint32_t>(v - high * 100000000u);
+        v = high;
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t pair = (low % 100) * 2;
+            low /= 100;
+            q -= 2;
+            q[0] = decimal_digits::kPairs[pair];
+            q[1] = decimal_digits::kPairs[pair + 1];
+        }
+        count -= 8;
+    }
+    if (v <= UINT32_MAX) {
+        uint32_t w = static_cast<uint32_t>(v);
+        for (; count >= 2; count -= 2) {
+            const uint32_t pair = (w % 100) * 2;
+            w /= 100;
+            q -= 2;
+            q[0] = decimal_digits::kPairs[pair];
+            q[1] = decimal_digits::kPairs[pair + 1];
+        }
+        if (count == 1) {
+            *--q = static_cast<char>('0' + w % 10);
+            w /= 10;
+        }
+        *p = q;
+        return w;
+    }
+    for (; count >= 2; count -= 2) {
+        const uint32_t pair = static_cast<uint32_t>(v % 100) * 2;
+        v /= 100;
+        q -= 2;
+        q[0] = decimal_digits::kPairs[pair];
+        q[1] = decimal_digits::kPairs[pair + 1];
+    }
+    if (count == 1) {
+        *--q = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    *p = q;
+    return v;
+}
+
 } // namespace
 
 int FixedDecimalFormat(double value, int precision, char* text) {
@@ -113,22 +162,19 @@ int FixedDecimalFormat(double value, int precision, char* text) {
     uint64_t scaled;
     if (!scaledInteger(m, e, precision, &scaled)) return -1;
 
-    // The digits, at least precision + 1 of them.
-    char digits[32];
-    char* const end = digits + sizeof digits;
-    char* first = decimal_digits::Backward64(scaled, end);
-    while (end - first < precision + 1)
-        *--first = '0';
-    const int whole = static_cast<int>(end - first) - precision;
-    int n = 0;
-    if (negative) text[n++] = '-';
-    std::memcpy(text + n, first, static_cast<size_t>(whole));
-    n += whole;
+    // The digits, at least precision + 1 of them, written backwards straight
+    // into place: the decimals, the point, then the whole part.
+    const int count = decimal_digits::Count64(scaled);
+    const int whole = count > precision ? count - precision : 1;
+    const int n = negative ? 1 : 0;
+    text[0] = '-';
+    char* const end = text + n + whole + (precision > 0 ? 1 + precision : 0);
+    *end = '\0';
+    char* p = end;
     if (precision > 0) {
-        text[n++] = '.';
-        std::memcpy(text + n, first + whole, static_cast<size_t>(precision));
-        n += precision;
+        scaled = writeDecimals(scaled, precision, &p);
+        *--p = '.';
     }
-    text[n] = '\0';
-    return n;
+    decimal_digits::Backward64(scaled, p);
+    return static_cast<int>(end - text);
 }

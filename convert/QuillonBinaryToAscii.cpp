@@ -5,8 +5,10 @@
 
 #include "QuillonChecksum.h"
 #include "QuillonFrame.h"
+#include "QuillonLayoutPlan.h"
 #include "QuillonMessages.h"
 #include "QuillonTextWriter.h"
+#include "StringEnumIndex.h"
 #include "StringEnums.h"
 #include "cBscTo.h"
 
@@ -17,7 +19,13 @@ constexpr int kTrailerRoom = 12; // "*xxxxxxxx\r\n" and the 0
 // Longest leading text: "#", the longest message name, "A" and the 0.
 constexpr int kLeadingMax = 40;
 
-void WriteEnum(QuillonTextWriter& w, const StringEnum* table, int32_t value, uint32_t* errors) {
+void WriteEnum(QuillonTextWriter& w, const StringEnumValues& names, int32_t value,
+               uint32_t* errors) {
+    const StringEnum* table = names.table;
+    if (const StringEnum* entry = names.Find(value)) {
+        w.Append(entry->name, static_cast<size_t>(entry->length));
+        return;
+    }
     if (w.cut || w.Room() < 1) {
         w.cut = true;
         return;
@@ -25,38 +33,61 @@ void WriteEnum(QuillonTextWriter& w, const StringEnum* table, int32_t value, uin
     w.Commit(enumToString(table, value, w.out + w.pos, static_cast<size_t>(w.Room()), errors));
 }
 
+// The formats and names that are not in a layout (header, type 19, type
+// 109), planned once.
+struct FixedPlans {
+    QuillonNumberPlan longDecimal = QuillonPlanNumber("%ld");
+    QuillonNumberPlan unsignedDecimal = QuillonPlanNumber("%u");
+    QuillonNumberPlan idle = QuillonPlanNumber("%0.1f");
+    QuillonNumberPlan seconds = QuillonPlanNumber("%0.3f");
+    QuillonNumberPlan status = QuillonPlanNumber("%08x");
+    QuillonNumberPlan reserved = QuillonPlanNumber("%04x");
+    StringEnumValues timeStatus = StringEnumValuesOf(TimeStatArray);
+    StringEnumValues messageNames = StringEnumValuesOf(MessageNameArray);
+    StringEnumValues ports = StringEnumValuesOf(SerialPortIdArray);
+};
+
+const FixedPlans& Fixed() {
+    static const FixedPlans plans;
+    return plans;
+}
+
 void WriteLongHeader(QuillonTextWriter& w, const uint8_t* frame, const char* leading,
                      uint32_t* errors) {
+    const FixedPlans& h = Fixed();
     w.Append(leading);
     w.Put(',');
-    if (!w.cut && w.Room() > 0)
+    if (const StringEnum* port = h.ports.Find(frame[QH_PORT]))
+        w.Append(port->name, static_cast<size_t>(port->length));
+    else if (!w.cut && w.Room() > 0)
         w.Commit(
             SerialPortIdToString(frame[QH_PORT], w.out + w.pos, static_cast<size_t>(w.Room())));
     w.Put(',');
-    w.Integer("%u", bytesToUshort(frame + QH_SEQUENCE));
+    w.PlannedInteger(h.unsignedDecimal, bytesToUshort(frame + QH_SEQUENCE));
     w.Put(',');
-    w.Double("%0.1f", frame[QH_IDLE_TIME] / 2.0);
+    w.PlannedDouble(h.idle, frame[QH_IDLE_TIME] / 2.0);
     w.Put(',');
-    WriteEnum(w, TimeStatArray, frame[QH_TIME_STATUS], errors);
+    WriteEnum(w, h.timeStatus, frame[QH_TIME_STATUS], errors);
     w.Put(',');
-    w.Integer("%u", bytesToUshort(frame + QH_WEEK));
+    w.PlannedInteger(h.unsignedDecimal, bytesToUshort(frame + QH_WEEK));
     w.Put(',');
-    w.Double("%0.3f", bytesToUlong(frame + QH_MILLISECONDS) / 1000.0);
+    w.PlannedDouble(h.seconds, bytesToUlong(frame + QH_MILLISECONDS) / 1000.0);
     w.Put(',');
-    w.Integer("%08x", bytesToUlong(frame + QH_RECEIVER_STATUS));
+    w.PlannedInteger(h.status, bytesToUlong(frame + QH_RECEIVER_STATUS));
     w.Put(',');
-    w.Integer("%04x", bytesToUshort(frame + QH_RESERVED));
+    w.PlannedInteger(h.reserved, bytesToUshort(frame + QH_RESERVED));
     w.Put(',');
-    w.Integer("%u", bytesToUshort(frame + QH_SW_VERSION));
+    w.PlannedInteger(h.unsignedDecimal, bytesToUshort(frame + QH_SW_VERSION));
     w.Put(';');
 }
 
 void WriteShortHeader(QuillonTextWriter& w, const uint8_t* frame, const char* leading) {
+    const FixedPlans& h = Fixed();
     w.Append(leading);
     w.Put(',');
-    w.Integer("%u", bytesToUshort(frame + QSH_WEEK));
+    w.PlannedInteger(h.unsignedDecimal, bytesToUshort(frame + QSH_WEEK));
     w.Put(',');
-    w.Double("%0.3f", bytesToUlong(frame + QSH_MILLISECONDS) / 1000.0);
+    w.PlannedDouble(h.seconds, bytesToUlong(frame + QSH_MILLISECONDS) / 1000.0);
     w.Put(';');
 }
 
@@ -105,7 +136,7 @@ float LoadFloat(const uint8_t* bytes) {
 }
 
 // Body bytes a field reads. Variable strings are sized where they are read.
-int FixedReadSize(const FieldDescriptor& field) {
+int FixedReadSize(const QuillonFieldPlan& field) {
     switch (field.type) {
     case QF_HEX30:
         return field.size < 30 ? 30 : field.size;
@@ -124,8 +155,9 @@ struct FieldStep {
     int advance;    // body bytes consumed
 };
 
-FieldStep WriteField(QuillonTextWriter& w, const FieldDescriptor& field, const uint8_t* at,
+FieldStep WriteField(QuillonTextWriter& w, const QuillonFieldPlan& field, const uint8_t* at,
                      int available, uint32_t* errors) {
+    const QuillonNumberPlan& number = field.number;
     const int need = FixedReadSize(field);
     if (need > available) return {true, 0};
     switch (field.type) {
@@ -135,31 +167,31 @@ FieldStep WriteField(QuillonTextWriter& w, const FieldDescriptor& field, const u
         if (field.type == QF_HEXBYTE)
             WriteHexBytes(w, at, 1);
         else
-            w.Integer(field.format, at[0]);
+            w.PlannedInteger(number, at[0]);
         return {false, field.size};
     case QF_SHORT:
-        w.Integer(field.format, static_cast<uint32_t>(
-                                    static_cast<int32_t>(static_cast<int16_t>(bytesToUshort(at)))));
+        w.PlannedInteger(number, static_cast<uint32_t>(static_cast<int32_t>(
+                                     static_cast<int16_t>(bytesToUshort(at)))));
         return {false, field.size};
     case QF_USHORT:
-        w.Integer(field.format, bytesToUshort(at));
+        w.PlannedInteger(number, bytesToUshort(at));
         return {false, field.size};
     case QF_LONG:
-        w.Integer("%ld", bytesToUlong(at));
+        w.PlannedInteger(Fixed().longDecimal, bytesToUlong(at));
         return {false, field.size};
     case QF_INT:
     case QF_ULONG:
     case QF_ARRAY_COUNT:
-        w.Integer(field.format, bytesToUlong(at));
+        w.PlannedInteger(number, bytesToUlong(at));
         return {false, field.size};
     case QF_FLOAT:
-        w.Double(field.format, LoadFloat(at));
+        w.PlannedDouble(number, LoadFloat(at));
         return {false, field.size};
     case QF_DOUBLE:
-        w.Double(field.format, LoadDouble(at));
+        w.PlannedDouble(number, LoadDouble(at));
         return {false, field.size};
     case QF_MILLISECONDS:
-        w.Double(field.format, bytesToUlong(at) / 1000.0);
+        w.PlannedDouble(number, bytesToUlong(at) / 1000.0);
         return {false, field.size};
     case QF_RESERVED:
         return {false, field.size};
@@ -194,11 +226,11 @@ FieldStep WriteField(QuillonTextWriter& w, const FieldDescriptor& field, const u
     }
     case QF_HEX:
         if (field.size == 1)
-            w.Integer(field.format, at[0]);
+            w.PlannedInteger(number, at[0]);
         else if (field.size == 2)
-            w.Integer(field.format, bytesToUshort(at));
+            w.PlannedInteger(number, bytesToUshort(at));
         else if (field.size == 4)
-            w.Integer(field.format, bytesToUlong(at));
+            w.PlannedInteger(number, bytesToUlong(at));
         else
             WriteHexBytes(w, at, field.size);
         return {false, field.size};
@@ -212,15 +244,14 @@ FieldStep WriteField(QuillonTextWriter& w, const FieldDescriptor& field, const u
         WriteEscapedChar(w, at[0]);
         return {false, field.size};
     case QF_MESSAGE_NAME:
-        WriteEnum(w, MessageNameArray, bytesToUshort(at), errors);
+        WriteEnum(w, Fixed().messageNames, bytesToUshort(at), errors);
         w.Put('A');
         return {false, field.size};
     default:
         break;
     }
-    const StringEnum* table = StringEnumForFieldType(field.type);
-    if (table != nullptr) {
-        WriteEnum(w, table, static_cast<int32_t>(bytesToUlong(at)), errors);
+    if (field.table != nullptr) {
+        WriteEnum(w, field.names, static_cast<int32_t>(bytesToUlong(at)), errors);
         return {false, field.size};
     }
     ++*errors;
@@ -275,8 +306,8 @@ int QuillonBinaryToAsciiUsing(const MessageListEntry* list, const uint8_t* frame
         shortForm ? frame[QSH_MESSAGE_LENGTH] : bytesToUshort(frame + QH_MESSAGE_LENGTH);
 
     const int32_t id = bytesToUshort(frame + QH_MESSAGE_ID);
-    const FieldDescriptor* fields = QuillonFindMessageLayoutIn(list, id);
-    if (fields == nullptr) {
+    const FieldDescriptor* layout = QuillonFindMessageLayoutIn(list, id);
+    if (layout == nullptr) {
         if (outputSize > 0) output[0] = '\0';
         return QUILLON_UNKNOWN_MESSAGE;
     }
@@ -288,7 +319,14 @@ int QuillonBinaryToAsciiUsing(const MessageListEntry* list, const uint8_t* frame
     char leading[kLeadingMax];
     leading[0] = shortForm ? '%' : '#';
     uint32_t nameErrors = 0;
-    const int nameLength = MessageTypeToString(id, leading + 1, sizeof leading - 2, &nameErrors);
+    const StringEnum* name = Fixed().messageNames.Find(id);
+    int nameLength;
+    if (name != nullptr && name->length <= kLeadingMax - 3) {
+        std::memcpy(leading + 1, name->name, static_cast<size_t>(name->length));
+        nameLength = name->length;
+    } else {
+        nameLength = MessageTypeToString(id, leading + 1, sizeof leading - 2, &nameErrors);
+    }
     if (nameLength < 0 || nameLength > kLeadingMax - 3)
         return Malformed(output, outputSize, errors);
     leading[1 + nameLength] = 'A';
@@ -304,6 +342,7 @@ int QuillonBinaryToAsciiUsing(const MessageListEntry* list, const uint8_t* frame
         return QUILLON_NO_ROOM_HEADER;
     }
 
+    const QuillonFieldPlan* fields = QuillonLayoutPlan(layout, list == MessageListArray);
     const int bodyEnd = headerLength + bodyLength;
     int at = headerLength;
     uint32_t count = 0;
@@ -313,7 +352,7 @@ int QuillonBinaryToAsciiUsing(const MessageListEntry* list, const uint8_t* frame
     int index = 0;
 
     while (fields[index].type != QF_END) {
-        const FieldDescriptor& field = fields[index];
+        const QuillonFieldPlan& field = fields[index];
         int next = index + 1;
         bool comma = !TakesNoComma(field.type);
         bool countIsZero = false;

@@ -6,6 +6,7 @@
 #include <immintrin.h>
 #endif
 
+#include "HexDigits.h"
 #include "cBscTo.h"
 
 namespace {
@@ -61,13 +62,6 @@ bool IsTerminatingStar(const char* star) {
     for (int i = 1; i <= 8; ++i)
         if (IsControlOrEnd(star[i])) return false;
     return IsControlOrEnd(star[9]);
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 #if defined(__x86_64__)
@@ -148,6 +142,20 @@ uint32_t UpdateSliced(uint32_t crc, const uint8_t* p, size_t length) {
               t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^
               t[3][d & 0xFF] ^ t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF] ^ t[0][d >> 24];
     }
+    if (length >= 8) {
+        const uint32_t a = crc ^ Load32(p);
+        const uint32_t b = Load32(p + 4);
+        crc = t[7][a & 0xFF] ^ t[6][(a >> 8) & 0xFF] ^ t[5][(a >> 16) & 0xFF] ^ t[4][a >> 24] ^
+              t[3][b & 0xFF] ^ t[2][(b >> 8) & 0xFF] ^ t[1][(b >> 16) & 0xFF] ^ t[0][b >> 24];
+        p += 8;
+        length -= 8;
+    }
+    if (length >= 4) {
+        const uint32_t a = crc ^ Load32(p);
+        crc = t[3][a & 0xFF] ^ t[2][(a >> 8) & 0xFF] ^ t[1][(a >> 16) & 0xFF] ^ t[0][a >> 24];
+        p += 4;
+        length -= 4;
+    }
     for (; length > 0; --length, ++p)
         crc = kCrcTable[(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return crc;
@@ -207,7 +215,7 @@ int QuillonChecksumFramedLineOk(const char* line, int length) {
         return __C_QuillonChecksumAOk(line);
     uint32_t stored = 0;
     for (int i = length - 8; i < length; ++i) {
-        const int digit = HexDigit(line[i]);
+        const int digit = hex_digits::Value(line[i]);
         if (digit < 0) return __C_QuillonChecksumAOk(line);
         stored = stored << 4 | static_cast<uint32_t>(digit);
     }

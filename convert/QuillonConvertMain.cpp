@@ -58,8 +58,13 @@ int QuillonConvert_Main(int argc, const char* const* argv) {
             return CONVERT_CANNOT_CREATE;
         }
     }
+    const ConvertStreams streams{input, output, stdout, stderr};
     if (settings.forever) {
         std::setvbuf(stdout, nullptr, _IONBF, 0);
+    } else if (ConvertRun_StagesOutput(settings, streams)) {
+        // The loop hands over tens of kilobytes at a time: passed straight
+        // to the system instead of being copied through a stream buffer.
+        std::setvbuf(output, nullptr, _IONBF, 0);
     } else if (output != stdout) {
         // A file we created ourselves: write it in large pieces instead of the
         // C library's block-sized ones, which cost a system call per 4 KiB.
@@ -68,7 +73,6 @@ int QuillonConvert_Main(int argc, const char* const* argv) {
     }
 
     ConvertCounters counters;
-    const ConvertStreams streams{input, output, stdout, stderr};
     ConvertRun_Loop(settings, streams, range, &counters);
 
     if (settings.dateMode) ConvertRun_PrintDateReport(output, counters);

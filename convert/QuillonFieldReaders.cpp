@@ -1,5 +1,7 @@
 #include "QuillonFieldReaders.h"
 
+#include "HexDigits.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -62,38 +64,39 @@ const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // path: with at most 2^53 as the digits' integer value and a power of ten of
 // at most 22, one correctly rounded multiplication or division gives exactly
 // the correctly rounded value that strtod returns. Anything else answers false.
+//
+// Up to 19 digits are summed without an overflow check. Fixed precisions
+// print runs of zeros ("-12.0000000000000000" is -12): zeros after the point
+// beyond those 19 digits are left out, and trailing zeros are taken off a
+// sum above 2^53, which leaves the value as it is.
 bool ReadPlainDouble(const char* p, double* value, const char** end) {
-    bool negative = false;
-    if (*p == '-') {
-        negative = true;
-        ++p;
-    }
+    constexpr uint64_t kRoomForDigit = 1000000000000000000ull; // 10^18
+    constexpr uint64_t kExact = 9007199254740992ull;           // 2^53
+    const bool negative = *p == '-';
+    p += negative ? 1 : 0;
+    const char* const start = p;
     uint64_t digits = 0;
     int scale = 0;
-    bool any = false;
-    for (; IsDigit(*p); ++p, any = true) {
-        if (digits > (9007199254740992ull - 9) / 10) return false;
-        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    for (;; ++p) {
+        const unsigned c = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+        if (c > 9) break;
+        if (digits >= kRoomForDigit) return false;
+        digits = digits * 10 + c;
     }
+    bool any = p != start;
     if (*p == '.') {
-        // Zeros after the point count only once a digit follows them: the
-        // fields print to a fixed precision, and "-12.0000000000000000" has
-        // the value of -12 but too many digits for the fast path.
-        int pendingZeros = 0;
-        for (++p; IsDigit(*p); ++p, any = true) {
-            if (*p == '0') {
-                ++pendingZeros;
-                continue;
-            }
-            for (; pendingZeros > 0; --pendingZeros) {
-                if (digits > (9007199254740992ull - 9) / 10) return false;
-                digits *= 10;
+        const char* const fraction = ++p;
+        for (;; ++p) {
+            const unsigned c = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+            if (c > 9) break;
+            if (digits < kRoomForDigit) {
+                digits = digits * 10 + c;
                 --scale;
+            } else if (c != 0) {
+                return false;
             }
-            if (digits > (9007199254740992ull - 9) / 10) return false;
-            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-            --scale;
         }
+        any = any || p != fraction;
     }
     if (!any) return false;
     if (*p == 'e' || *p == 'E') {
@@ -110,6 +113,11 @@ bool ReadPlainDouble(const char* p, double* value, const char** end) {
         p = q;
     }
     if (*p == 'x' || *p == 'X') return false; // hexadecimal to strtod
+    while (digits > kExact && digits % 10 == 0) {
+        digits /= 10;
+        ++scale;
+    }
+    if (digits > kExact) return false;
     double v;
     if (digits == 0)
         v = 0.0;
@@ -156,18 +164,8 @@ uint32_t StringDecimalToULong(const char** position, char separator, uint32_t* e
 uint32_t StringHexToUlong(const char** position, char separator, uint32_t* errors) {
     uint32_t value = 0;
     const char* p = *position;
-    for (;; ++p) {
-        int digit;
-        if (IsDigit(*p))
-            digit = *p - '0';
-        else if (*p >= 'a' && *p <= 'f')
-            digit = *p - 'a' + 10;
-        else if (*p >= 'A' && *p <= 'F')
-            digit = *p - 'A' + 10;
-        else
-            break;
+    for (int digit; (digit = hex_digits::Value(*p)) >= 0; ++p)
         value = value << 4 | static_cast<uint32_t>(digit);
-    }
     SkipSeparatorFrom(position, p, separator, errors);
     return value;
 }

@@ -245,3 +245,26 @@ const QuillonDirective& QuillonCachedDirective(const char* format) {
     }
     return slot.directive;
 }
+
+QuillonNumberPlan QuillonPlanNumber(const char* format) {
+    QuillonNumberPlan plan;
+    plan.format = format;
+    plan.directive = QuillonParseDirective(format);
+    const QuillonDirective& d = plan.directive;
+    if (!d.valid || d.otherFlags || d.width > 20) return plan;
+    const bool plainLength = d.length == 0 || (d.length == 'l' && !d.doubleLength);
+    plan.width = static_cast<uint8_t>(d.width);
+    plan.zeroPad = d.zeroFlag;
+    if (d.conversion == 'f' && d.length == 0 && d.width == 0 && d.precision <= 17) {
+        plan.kind = QuillonNumberPlan::kFixed;
+        plan.precision = static_cast<uint8_t>(d.precision < 0 ? 6 : d.precision);
+    } else if (plainLength && d.precision < 0) {
+        if (d.conversion == 'u')
+            plan.kind = QuillonNumberPlan::kUnsigned;
+        else if (d.conversion == 'd' || d.conversion == 'i')
+            plan.kind = QuillonNumberPlan::kSigned;
+        else if (d.conversion == 'x')
+            plan.kind = QuillonNumberPlan::kHex;
+    }
+    return plan;
+}

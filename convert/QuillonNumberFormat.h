@@ -9,6 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include "DecimalDigits.h"
+#include "FixedDecimalFormat.h"
 
 // A double through a floating conversion (f, F, e, E, g, G, a, A).
 int QuillonFormatDouble(char* output, size_t size, const char* format, double value);
@@ -43,3 +47,93 @@ int QuillonFormatDoubleAs(const QuillonDirective& directive, char* output, size_
                           const char* format, double value);
 int QuillonFormatIntegerAs(const QuillonDirective& directive, char* output, size_t size,
                            const char* format, uint32_t bits);
+
+// A format worked out once for a field that prints many values: the common
+// forms get a writer of their own, everything else goes through the
+// directive as above.
+struct QuillonNumberPlan {
+    enum Kind : uint8_t {
+        kOther,    // QuillonFormat...As with the directive
+        kFixed,    // "%.Nf", N at most 17
+        kUnsigned, // "%u", "%lu", zero or space padded to width
+        kSigned,   // "%d", "%i", "%ld", padded likewise
+        kHex,      // "%x", "%lx", padded likewise
+    };
+    Kind kind = kOther;
+    uint8_t precision = 0;
+    uint8_t width = 0;
+    bool zeroPad = false;
+    const char* format = "";
+    QuillonDirective directive;
+};
+
+QuillonNumberPlan QuillonPlanNumber(const char* format);
+
+namespace quillon_planned {
+
+// Room for any planned form written in place: 20 digits of width or a sign,
+// 20 whole digits, the point and 17 decimals, and the 0.
+constexpr size_t kRoom = 48;
+
+// Sign, padding and digits straight into output; digits writes the count
+// digits backwards from the end it is given.
+template <typename WriteDigits>
+int WritePadded(const QuillonNumberPlan& plan, bool negative, int count, char* output,
+                WriteDigits digits) {
+    const int body = count + (negative ? 1 : 0);
+    const int pad = plan.width > body ? plan.width - body : 0;
+    char* q = output;
+    if (pad == 0) {
+        if (negative) *q++ = '-';
+    } else if (plan.zeroPad) {
+        if (negative) *q++ = '-';
+        std::memset(q, '0', static_cast<size_t>(pad));
+        q += pad;
+    } else {
+        std::memset(q, ' ', static_cast<size_t>(pad));
+        q += pad;
+        if (negative) *q++ = '-';
+    }
+    q += count;
+    digits(q);
+    *q = '\0';
+    return static_cast<int>(q - output);
+}
+
+} // namespace quillon_planned
+
+// snprintf(output, size, plan.format, value) with the result the functions
+// above give. Inline: they run for most fields of every message.
+inline int QuillonWritePlannedDouble(const QuillonNumberPlan& plan, char* output, size_t size,
+                                     double value) {
+    if (plan.kind == QuillonNumberPlan::kFixed && size >= quillon_planned::kRoom) {
+        const int n = FixedDecimalFormat(value, plan.precision, output);
+        if (n >= 0) return n;
+    }
+    return QuillonFormatDoubleAs(plan.directive, output, size, plan.format, value);
+}
+
+inline int QuillonWritePlannedInteger(const QuillonNumberPlan& plan, char* output, size_t size,
+                                      uint32_t bits) {
+    if (size < quillon_planned::kRoom || plan.kind == QuillonNumberPlan::kOther ||
+        plan.kind == QuillonNumberPlan::kFixed)
+        return QuillonFormatIntegerAs(plan.directive, output, size, plan.format, bits);
+    if (plan.kind == QuillonNumberPlan::kHex) {
+        const int count = (35 - __builtin_clz(bits | 1)) / 4;
+        return quillon_planned::WritePadded(plan, false, count, output, [bits](char* end) mutable {
+            static const char kHex[] = "0123456789abcdef";
+            do {
+                *--end = kHex[bits & 0xF];
+                bits >>= 4;
+            } while (bits != 0);
+        });
+    }
+    bool negative = false;
+    if (plan.kind == QuillonNumberPlan::kSigned && static_cast<int32_t>(bits) < 0) {
+        negative = true;
+        bits = 0u - bits;
+    }
+    return quillon_planned::WritePadded(
+        plan, negative, decimal_digits::Count32(bits), output,
+        [bits](char* end) { decimal_digits::Backward32(bits, end); });
+}

@@ -64,6 +64,22 @@ struct QuillonTextWriter {
                                      static_cast<size_t>(Room()), format, value));
     }
 
+    void PlannedDouble(const QuillonNumberPlan& plan, double value) {
+        if (cut || Room() < 1) {
+            cut = true;
+            return;
+        }
+        Commit(QuillonWritePlannedDouble(plan, out + pos, static_cast<size_t>(Room()), value));
+    }
+
+    void PlannedInteger(const QuillonNumberPlan& plan, uint32_t bits) {
+        if (cut || Room() < 1) {
+            cut = true;
+            return;
+        }
+        Commit(QuillonWritePlannedInteger(plan, out + pos, static_cast<size_t>(Room()), bits));
+    }
+
     void Integer(const char* format, uint32_t bits) {
         if (cut || Room() < 1) {
             cut = true;

@@ -24,12 +24,65 @@ struct FirstLetterChains {
     uint16_t first[256];
     const Link* links = nullptr;
     size_t longest = 0; // longest name length
+    // Entry of each value 0..valueSpan-1 (the first in table order), or kNone.
+    const uint16_t* byValue = nullptr;
+    int32_t valueSpan = 0;
+    // Open-addressed hash of the names (entry + 1, 0 for an empty slot; the
+    // first of equal names), and for each entry the first entry in table
+    // order whose name is a prefix of its name (itself, usually). Null when
+    // a name holds a character that ends a field.
+    const uint16_t* byName = nullptr;
+    uint32_t nameMask = 0;
+    const uint16_t* firstPrefix = nullptr;
 };
+
+// Names are told apart by their length and their first and last two
+// letters; what that leaves alike is settled by the probing.
+uint32_t HashName(const char* name, int32_t length) {
+    const uint32_t key = static_cast<uint8_t>(name[0]) * 0x10000u +
+                         static_cast<uint8_t>(name[length - 1]) * 0x100u +
+                         (length > 1 ? static_cast<uint8_t>(name[length - 2]) : 0u) +
+                         static_cast<uint32_t>(length) * 0x1000000u;
+    return (key * 2654435761u) >> 16;
+}
+
+// Where a field of a log line can end; no hashed name contains one.
+struct FieldEnds {
+    bool at[256];
+    constexpr FieldEnds() : at() {
+        at[static_cast<uint8_t>(',')] = true;
+        at[static_cast<uint8_t>(';')] = true;
+        at[static_cast<uint8_t>('*')] = true;
+        at[0] = true;
+    }
+};
+constexpr FieldEnds kFieldEnds;
+
+bool EndsField(char c) {
+    return kFieldEnds.at[static_cast<uint8_t>(c)];
+}
 
 bool StartsWith(const char* text, const char* name, int32_t length) {
     for (int32_t i = 0; i < length; ++i)
         if (text[i] != name[i]) return false;
     return true;
+}
+
+const StringEnum* FindHashed(const FirstLetterChains& chains, const char* text, int32_t length) {
+    for (uint32_t slot = HashName(text, length) & chains.nameMask;;
+         slot = (slot + 1) & chains.nameMask) {
+        const uint16_t stored = chains.byName[slot];
+        if (stored == 0) return nullptr;
+        const StringEnum& entry = chains.table[stored - 1];
+        if (entry.length == length && StartsWith(text, entry.name, length))
+            return &chains.table[chains.firstPrefix[stored - 1]];
+    }
+}
+
+const StringEnum* FindValueInFull(const StringEnum* table, int32_t value) {
+    for (; table->length > 0; ++table)
+        if (table->value == value) return table;
+    return nullptr;
 }
 
 const StringEnum* FindNameInFull(const StringEnum* table, const char* text) {
@@ -77,6 +130,8 @@ class BuiltInIndex {
             }
             next += entries;
         }
+        IndexValues();
+        IndexNames();
     }
 
     const FirstLetterChains* Find(const StringEnum* table) const {
@@ -89,20 +144,134 @@ class BuiltInIndex {
     }
 
   private:
+    // Tables whose values all lie in 0..kValueSpanMax-1 get a direct index,
+    // as long as the store holds them.
+    void IndexValues() {
+        uint16_t* store = valueStore_;
+        for (int t = 0; t < count_; ++t) {
+            FirstLetterChains& chains = chains_[t];
+            int32_t span = 0;
+            bool fits = true;
+            for (const StringEnum* e = chains.table; e->length > 0; ++e) {
+                if (e->value < 0 || e->value >= kValueSpanMax) fits = false;
+                if (fits) span = std::max(span, e->value + 1);
+            }
+            if (!fits || store + span > valueStore_ + kValueStoreMax) continue;
+            std::fill(store, store + span, kNone);
+            // From the back so that the first entry of a value wins.
+            for (int i = StringEnumCount(chains.table) - 1; i >= 0; --i)
+                store[chains.table[i].value] = static_cast<uint16_t>(i);
+            chains.byValue = store;
+            chains.valueSpan = span;
+            store += span;
+        }
+    }
+
+    void IndexNames() {
+        uint16_t* slots = nameStore_;
+        uint16_t* prefixes = prefixStore_;
+        for (int t = 0; t < count_; ++t) {
+            FirstLetterChains& chains = chains_[t];
+            const StringEnum* table = chains.table;
+            const int entries = StringEnumCount(table);
+            bool plain = true;
+            for (int i = 0; i < entries; ++i)
+                for (int32_t k = 0; k < table[i].length; ++k)
+                    if (EndsField(table[i].name[k])) plain = false;
+            uint32_t size = 4;
+            while (size < 2u * static_cast<uint32_t>(entries))
+                size *= 2;
+            if (!plain || slots + size > nameStore_ + kNameStoreMax ||
+                prefixes + entries > prefixStore_ + kEntriesMax)
+                continue;
+            std::fill(slots, slots + size, uint16_t{0});
+            for (int i = 0; i < entries; ++i) {
+                // The first entry whose name starts the name of entry i.
+                int first = i;
+                for (int j = 0; j < i; ++j)
+                    if (table[j].length <= table[i].length &&
+                        StartsWith(table[i].name, table[j].name, table[j].length)) {
+                        first = j;
+                        break;
+                    }
+                prefixes[i] = static_cast<uint16_t>(first);
+                uint32_t slot = HashName(table[i].name, table[i].length) & (size - 1);
+                bool seen = false;
+                for (; slots[slot] != 0; slot = (slot + 1) & (size - 1)) {
+                    const StringEnum& other = table[slots[slot] - 1];
+                    if (other.length == table[i].length &&
+                        StartsWith(other.name, table[i].name, other.length))
+                        seen = true;
+                }
+                if (!seen) slots[slot] = static_cast<uint16_t>(i + 1);
+            }
+            chains.byName = slots;
+            chains.nameMask = size - 1;
+            chains.firstPrefix = prefixes;
+            slots += size;
+            prefixes += entries;
+        }
+    }
+
     static constexpr int kTables = 29;
+    static constexpr int kNameStoreMax = 4096;
+    uint16_t nameStore_[kNameStoreMax];
+    static constexpr int32_t kValueSpanMax = 4096;
+    static constexpr int kValueStoreMax = 8192;
+    uint16_t valueStore_[kValueStoreMax];
     // Sum of all built-in table sizes stays well below this (about 400).
     static constexpr int kEntriesMax = 1024;
     FirstLetterChains chains_[kTables];
     Link linkStore_[kEntriesMax];
+    uint16_t prefixStore_[kEntriesMax];
     int count_ = 0;
 };
 
+const BuiltInIndex& Index() {
+    static const BuiltInIndex index;
+    return index;
+}
+
 } // namespace
 
+const StringEnum* StringEnumFindValue(const StringEnum* table, int32_t value) {
+    const FirstLetterChains* chains = Index().Find(table);
+    if (chains == nullptr || chains->byValue == nullptr) return FindValueInFull(table, value);
+    if (value < 0 || value >= chains->valueSpan) return nullptr;
+    const uint16_t i = chains->byValue[value];
+    return i == kNone ? nullptr : &table[i];
+}
+
+StringEnumValues StringEnumValuesOf(const StringEnum* table) {
+    StringEnumValues values;
+    values.table = table;
+    if (const FirstLetterChains* chains = Index().Find(table)) {
+        values.byValue = chains->byValue;
+        values.span = chains->valueSpan;
+    }
+    return values;
+}
+
 const StringEnum* StringEnumFindName(const StringEnum* table, const char* text) {
-    static const BuiltInIndex index;
-    const FirstLetterChains* chains = index.Find(table);
+    const FirstLetterChains* chains = Index().Find(table);
     if (chains == nullptr) return FindNameInFull(table, text);
+    if (chains->byName != nullptr) {
+        // No name runs past the end of the field, so the longest name that
+        // starts the text is the whole field, or the field without its last
+        // letter (a message name followed by its A); the first name in
+        // table order that starts the text is then the first that starts
+        // that longest one. Other texts take the walk below.
+        const int32_t longest = static_cast<int32_t>(chains->longest);
+        int32_t length = 0;
+        while (length <= longest && !EndsField(text[length]))
+            ++length;
+        if (length <= longest && length > 0) {
+            if (const StringEnum* found = FindHashed(*chains, text, length)) return found;
+            if (length > 1) {
+                if (const StringEnum* found = FindHashed(*chains, text, length - 1)) return found;
+            }
+        }
+    }
     // Names often share long beginnings (INS_..., COM1, COM10), so a name
     // that fits in the text is told apart by its last letter first.
     const size_t available = strnlen(text, chains->longest);

@@ -10,12 +10,12 @@
 //   bench_convert [--size MB] [--dense-size MB] [--runs N]
 //       (defaults: 128 MB mixed, 100 MB dense, 3 runs)
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +23,6 @@
 #include <ctime>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -41,24 +39,33 @@ struct Timing {
 };
 
 // Runs a program with its standard output and error sent to the given files.
+//
+// The child is made with fork, not posix_spawn: posix_spawn shares the
+// parent's memory until the exec (vfork), and the kernel carries the peak
+// resident size of the memory an exec leaves into the new program's
+// ru_maxrss, so every program would report at least this benchmark's own
+// peak. After a fork only the few pages the child has copied count.
 Timing RunTimed(const std::vector<std::string>& args, const char* stdoutPath,
                 const char* stderrPath) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, stderrPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const double start = Now();
-    pid_t pid;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
     Timing t;
-    if (rc != 0) {
-        std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(rc));
+    const pid_t pid = fork();
+    if (pid < 0) {
+        std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(errno));
         return t;
+    }
+    if (pid == 0) {
+        const int out = open(stdoutPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(stderrPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+        close(out);
+        close(err);
+        execv(argv[0], argv.data());
+        _exit(127);
     }
     int status = 0;
     struct rusage usage {};
@@ -214,6 +221,9 @@ int main(int argc, char** argv) {
         std::printf("\ntargets (dense, vs getc): -a >= 50 %% (%s), -b >= 75 %% (%s)\n",
                     denseLoops.getc.wall / denseA.wall >= 0.5 ? "met" : "NOT met",
                     asciiLoops.getc.wall / denseB.wall >= 0.75 ? "met" : "NOT met");
+        const long peakKb = std::max(denseA.maxRssKb, denseB.maxRssKb);
+        std::printf("converter peak RSS on the dense logs: %.1f MB (limit 8 MB: %s)\n",
+                    static_cast<double>(peakKb) / 1024.0, peakKb < 8 * 1024 ? "met" : "NOT met");
         std::printf("mixed to-ASCII statistics:\n%sdense to-ASCII statistics:\n%s",
                     mixedStats.c_str(), denseStats.c_str());
         status = 0;

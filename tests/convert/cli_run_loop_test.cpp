@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "ConvertRun.h"
 #include "QuillonBinaryToAscii.h"
@@ -138,6 +139,46 @@ TEST(ConvertRunLoop, NothingToReadLeavesCountersAtZero) {
     EXPECT_EQ(counters.bytesFramed, 0u);
     EXPECT_EQ(counters.frames, 0u);
     std::fclose(in);
+}
+
+// Converted text, ERROR lines and noise keep their order when output and
+// console are one stream, and output collected in large writes for a file
+// still holds every frame in order, also past the size of one write.
+TEST(ConvertRunLoop, OutputAndConsoleKeepTheirOrder) {
+    std::string bad = bestposFrame();
+    bad[bad.size() - 1] = static_cast<char>(bad[bad.size() - 1] ^ 0x01);
+    const std::string piece = bestposFrame() + bad + bestposFrame();
+    ConvertSettings s = mode('a');
+    s.noiseLevel = 1;
+    s.errorLines = true;
+    const auto run = [&s](const std::string& input, bool shared) {
+        std::string copy = input;
+        FILE* in = fmemopen(&copy[0], copy.size(), "rb");
+        MemoryStream out, console, err;
+        ConvertCounters counters;
+        ConvertRun_Loop(s, ConvertStreams{in, out.file, shared ? out.file : console.file, err.file},
+                        ConvertRange{}, &counters);
+        std::fclose(in);
+        err.take();
+        return std::make_pair(out.take(), console.take());
+    };
+    const auto one = run(piece, true).first;
+    const auto oneOutput = run(piece, false).first;
+    const auto oneConsole = run(piece, false).second;
+    ASSERT_NE(one.find("ERROR\n<0xaa,?>"), std::string::npos) << one;
+    EXPECT_EQ(one.find("ERROR"), oneOutput.size() / 2) << "between the two converted frames";
+
+    std::string input, shared, output, console;
+    for (int i = 0; i < 400; ++i) { // about 160 KiB of text
+        input += piece;
+        shared += one;
+        output += oneOutput;
+        console += oneConsole;
+    }
+    EXPECT_TRUE(run(input, true).first == shared);
+    const auto separate = run(input, false);
+    EXPECT_TRUE(separate.first == output);
+    EXPECT_TRUE(separate.second == console);
 }
 
 } // namespace

@@ -64,6 +64,29 @@ TEST(StringHexToUlong, EitherCaseUntilFirstOtherCharacter) {
     EXPECT_EQ(errors, 0u);
 }
 
+// Every byte value either is one of the 22 digits or stops the number: the
+// characters next to the digit ranges and bytes above 0x7F included.
+TEST(StringHexToUlong, EveryOtherByteStopsTheNumber) {
+    const std::string digits = "0123456789abcdefABCDEF";
+    for (int b = 1; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        if (c == ',') continue;
+        const std::string text = std::string("aF") + c + "1,";
+        uint32_t errors = 0;
+        const char* p = text.c_str();
+        const uint32_t value = StringHexToUlong(&p, ',', &errors);
+        if (digits.find(c) != std::string::npos) {
+            const uint32_t digit =
+                static_cast<uint32_t>(std::stoul(std::string(1, c), nullptr, 16));
+            EXPECT_EQ(value, 0xaF01u | digit << 4) << b;
+        } else {
+            EXPECT_EQ(value, 0xafu) << b; // stops at the byte; the rest is skipped
+        }
+        EXPECT_EQ(*p, '\0') << b;
+        EXPECT_EQ(errors, 0u) << b;
+    }
+}
+
 TEST(StringToDouble, AgreesWithStrtodOnEveryForm) {
     const char* texts[] = {"1000.2505",
                            "-0.03125",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DecimalDigits.h"
 #include "FixedDecimalFormat.h"
 #include "QuillonNumberFormat.h"
 #include "QuillonTextWriter.h"
@@ -240,4 +241,157 @@ TEST(FormatDouble, FixedDecimalPathMatchesSnprintf) {
     EXPECT_EQ(FixedDecimalFormat(1e20, 0, text), -1); // beyond 64 bits
     EXPECT_EQ(FixedDecimalFormat(1.0, 18, text), -1);
     EXPECT_EQ(FixedDecimalFormat(std::numeric_limits<double>::infinity(), 3, text), -1);
+}
+
+namespace {
+
+// Doubles of every kind a body field can carry: exact ties, signed zeros,
+// denormals, the extremes, NaN and infinities, floats widened to double, and
+// random values over the whole exponent range.
+std::vector<double> EveryKindOfDouble() {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.03125,
+                                  -0.03125,
+                                  2.5,
+                                  0.5,
+                                  1.5,
+                                  1000.2505,
+                                  262861.5,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  -std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  -std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<float>::max(),
+                                  std::numeric_limits<float>::denorm_min(),
+                                  1e20,
+                                  18446744073709551615.0,
+                                  9.5,
+                                  99.5,
+                                  0.05};
+    std::mt19937_64 rng(2024);
+    for (int i = 0; i < 4000; ++i) {
+        const double mantissa = static_cast<double>(rng() >> 11) / 9007199254740992.0 + 1.0;
+        const int exponent = static_cast<int>(rng() % 2100) - 1075;
+        const double v = std::ldexp(rng() % 2 ? -mantissa : mantissa, exponent);
+        values.push_back(v);
+        values.push_back(static_cast<double>(static_cast<float>(v)));
+        values.push_back(std::round(v * 1e4) / 1e4); // a few decimals, as the logs hold
+        values.push_back(std::ldexp(static_cast<double>(rng() % 2000001) - 1000000.0,
+                                    -static_cast<int>(rng() % 12)));
+    }
+    return values;
+}
+
+std::string Planned(const QuillonNumberPlan& plan, double v, size_t size = 2048) {
+    std::vector<char> out(size + 1, '#');
+    const int n = QuillonWritePlannedDouble(plan, out.data(), size, v);
+    char ref[2048];
+    const int m = std::snprintf(ref, sizeof ref, plan.format, v);
+    EXPECT_EQ(n, m) << plan.format << " " << v << " size " << size;
+    EXPECT_EQ(out[size], '#') << "wrote past the output";
+    return size == 0 ? std::string() : std::string(out.data());
+}
+
+} // namespace
+
+// The planned writers against snprintf over every format of the tables, and
+// a few that take the general road, with whole and cut outputs.
+TEST(PlannedNumber, DoublesSameBytesAsSnprintf) {
+    std::vector<const char*> formats(std::begin(kDoubleFormats), std::end(kDoubleFormats));
+    for (const char* extra : {"%f", "%0.0f", "%0.17f", "%0.18f", "%10.3f", "%+.2f", "%g"})
+        formats.push_back(extra);
+    const std::vector<double> values = EveryKindOfDouble();
+    for (const char* format : formats) {
+        const QuillonNumberPlan plan = QuillonPlanNumber(format);
+        for (double v : values) {
+            char ref[2048];
+            std::snprintf(ref, sizeof ref, format, v);
+            ASSERT_EQ(Planned(plan, v), ref) << format << " " << v;
+        }
+        for (size_t size : {0u, 1u, 5u, 47u, 48u, 49u}) {
+            char ref[2048];
+            std::snprintf(ref, size, format, -123456.78125);
+            ASSERT_EQ(Planned(plan, -123456.78125, size), size == 0 ? "" : ref)
+                << format << " size " << size;
+        }
+    }
+}
+
+TEST(PlannedNumber, IntegersSameBytesAsSnprintfAtEveryLimit) {
+    // The limits of each body integer type as they arrive in 32 bits, and
+    // each side of every digit-count step.
+    std::vector<uint32_t> values = {
+        0u,          1u,          0x7Fu,
+        0x80u,       0xFFu,       static_cast<uint32_t>(int32_t{-128}),
+        0x7FFFu,     0xFFFFu,     static_cast<uint32_t>(int32_t{-32768}),
+        0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
+    for (uint64_t p = 1; p <= 1000000000u; p *= 10)
+        for (uint64_t v : {p - 1, p, p + 1})
+            values.push_back(static_cast<uint32_t>(v));
+    std::mt19937 rng(5);
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(rng() >> (rng() % 32));
+    const struct {
+        const char* format;
+        QuillonNumberPlan::Kind kind;
+    } formats[] = {{"%u", QuillonNumberPlan::kUnsigned},    {"%lu", QuillonNumberPlan::kUnsigned},
+                   {"%08lu", QuillonNumberPlan::kUnsigned}, {"%12u", QuillonNumberPlan::kUnsigned},
+                   {"%x", QuillonNumberPlan::kHex},         {"%02x", QuillonNumberPlan::kHex},
+                   {"%04x", QuillonNumberPlan::kHex},       {"%08lx", QuillonNumberPlan::kHex},
+                   {"%d", QuillonNumberPlan::kSigned},      {"%ld", QuillonNumberPlan::kSigned},
+                   {"%05d", QuillonNumberPlan::kSigned},    {"%12i", QuillonNumberPlan::kSigned},
+                   {"%X", QuillonNumberPlan::kOther},       {"%-6u", QuillonNumberPlan::kOther},
+                   {"%.3d", QuillonNumberPlan::kOther},     {"%30u", QuillonNumberPlan::kOther}};
+    for (const auto& f : formats) {
+        const QuillonNumberPlan plan = QuillonPlanNumber(f.format);
+        EXPECT_EQ(plan.kind, f.kind) << f.format;
+        const bool isSigned =
+            f.format[strlen(f.format) - 1] == 'd' || f.format[strlen(f.format) - 1] == 'i';
+        for (uint32_t v : values) {
+            for (size_t size : {size_t{64}, size_t{48}, size_t{6}}) {
+                char out[64];
+                char ref[64];
+                const int n = QuillonWritePlannedInteger(plan, out, size, v);
+                // long is 32 bits on the board: the reference gets the same value.
+                const bool isLong = strchr(f.format, 'l') != nullptr;
+                int m;
+                if (isSigned)
+                    m = isLong ? snprintf(ref, size, f.format,
+                                          static_cast<long>(static_cast<int32_t>(v)))
+                               : snprintf(ref, size, f.format, static_cast<int>(v));
+                else
+                    m = isLong ? snprintf(ref, size, f.format, static_cast<unsigned long>(v))
+                               : snprintf(ref, size, f.format, v);
+                ASSERT_EQ(n, m) << f.format << " " << v << " size " << size;
+                ASSERT_STREQ(out, ref) << f.format << " " << v << " size " << size;
+            }
+        }
+    }
+}
+
+TEST(DecimalDigits, CountMatchesThePrintedLength) {
+    std::vector<uint64_t> values = {0, UINT64_MAX, UINT32_MAX, uint64_t{UINT32_MAX} + 1};
+    for (uint64_t p = 1; p <= 10000000000000000000ull; p *= 10) {
+        values.push_back(p - 1);
+        values.push_back(p);
+        values.push_back(p + 1);
+        if (p > UINT64_MAX / 10) break;
+    }
+    std::mt19937_64 rng(3);
+    for (int i = 0; i < 10000; ++i)
+        values.push_back(rng() >> (rng() % 64));
+    for (uint64_t v : values) {
+        ASSERT_EQ(decimal_digits::Count64(v), static_cast<int>(std::to_string(v).size())) << v;
+        if (v <= UINT32_MAX) {
+            ASSERT_EQ(decimal_digits::Count32(static_cast<uint32_t>(v)),
+                      static_cast<int>(std::to_string(v).size()))
+                << v;
+        }
+    }
 }

@@ -330,3 +330,37 @@ TEST(BinaryToAscii, TrailingBytesBeyondTheLayoutAreIgnored) {
     ASSERT_GT(t.result, 0);
     EXPECT_NE(t.text.find(";5.000*"), std::string::npos) << t.text;
 }
+
+// The engine keeps what it worked out about a layout; a layout that is
+// changed in place (the same address, other fields) must print as it now is.
+TEST(BinaryToAscii, LayoutChangedInPlaceIsPlannedAnew) {
+    FieldDescriptor layout[] = {{22, 4, "%lu"}, {23, 4, "%0.2f"}, {0, 0, ""}};
+    const MessageListEntry list[] = {{42, layout}, {0, nullptr}};
+    std::vector<uint8_t> body;
+    PutU32(body, 255);
+    PutU32(body, 0x40200000u); // 2.5f
+    const std::vector<uint8_t> frame = LongFrame(42, body);
+    const auto bodyText = [&] {
+        char text[512];
+        uint32_t errors = 0;
+        const int n = QuillonBinaryToAsciiUsing(list, frame.data(), static_cast<int>(frame.size()),
+                                                text, sizeof text, &errors);
+        EXPECT_GT(n, 0);
+        EXPECT_EQ(errors, 0u);
+        const std::string line(text);
+        return line.substr(line.find(';') + 1, line.find('*') - line.find(';') - 1);
+    };
+    EXPECT_EQ(bodyText(), "255,2.50");
+    layout[0].format = "%08lx";
+    EXPECT_EQ(bodyText(), "000000ff,2.50");
+    layout[1] = {118, 4, ""}; // time status 0x40200000: not a name
+    layout[0].type = 21;
+    layout[0].format = "%d";
+    char text[512];
+    uint32_t errors = 0;
+    ASSERT_GT(QuillonBinaryToAsciiUsing(list, frame.data(), static_cast<int>(frame.size()), text,
+                                        sizeof text, &errors),
+              0);
+    EXPECT_NE(std::string(text).find(";255,?1075838976?*"), std::string::npos) << text;
+    EXPECT_EQ(errors, 1u);
+}

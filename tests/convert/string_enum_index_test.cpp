@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,4 +59,36 @@ TEST(StringEnumIndex, UnknownTableIsWalkedInFull) {
         EXPECT_EQ(StringEnumFindName(local, text), FirstPrefixMatch(local, text)) << text;
     EXPECT_EQ(StringEnumFindName(local, "AB12")->value, 1);
     EXPECT_EQ(StringEnumFindName(local, "AB1")->value, 2);
+}
+
+namespace {
+
+const StringEnum* FirstValueMatch(const StringEnum* table, int32_t value) {
+    for (; table->length > 0; ++table)
+        if (table->value == value) return table;
+    return nullptr;
+}
+
+} // namespace
+
+// Value to name by direct index: every value of every table, its neighbours
+// and values outside any index, against the plain walk (the first entry of
+// a value wins, as INS_HIGH_VARIANCE and WGS84 need).
+TEST(StringEnumIndex, FindsTheFirstEntryOfEveryValue) {
+    const StringEnum local[] = {{1, "A", 5000}, {1, "B", -3}, {1, "C", 5000}, {0, "", 0}};
+    std::vector<const StringEnum*> tables = BuiltInTables();
+    tables.push_back(local);
+    for (const StringEnum* table : tables) {
+        std::vector<int32_t> values = {-1, 0, 4095, 4096, INT32_MIN, INT32_MAX};
+        for (const StringEnum* entry = table; entry->length > 0; ++entry)
+            for (int32_t delta : {-1, 0, 1})
+                values.push_back(entry->value + delta);
+        const StringEnumValues index = StringEnumValuesOf(table);
+        for (int32_t value : values) {
+            const StringEnum* expected = FirstValueMatch(table, value);
+            EXPECT_EQ(StringEnumFindValue(table, value), expected) << table->name << " " << value;
+            EXPECT_EQ(index.Find(value), expected) << table->name << " " << value;
+        }
+    }
+    EXPECT_EQ(StringEnumFindValue(local, 5000), &local[0]);
 }
