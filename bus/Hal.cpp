@@ -151,6 +151,9 @@ void Hal_WrCmdBuf(HalContext* ctx, const uint8_t* data, uint32_t length) {
     uint32_t sent = 0;
     while (remaining > 0) {
         uint32_t space = Hal_Rd16(ctx, REG_CMDB_SPACE) & 0xFFCu;
+        // A faulted co-processor never frees space: the rest of the data is
+        // dropped and the caller's wait resets it.
+        if (space == 0 && Hal_Rd16(ctx, REG_CMD_READ) == kCoprocessorFault) return;
         uint32_t chunk = space < remaining ? space : remaining;
         Hal_StartCmdTransfer(ctx);
         for (uint32_t i = 0; i < chunk; ++i, ++sent)

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <mutex>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "DisplayState.h"
 #include "StatusFields.h"
@@ -62,15 +64,18 @@ void StoreEntry(const DataFileList& list, char* entry, const FileLine& line) {
 }
 
 // Only a regular file can be a list: a directory would read as an empty list
-// and a device like /dev/zero would never end.
+// and a device like /dev/zero would never end.  The open does not block, so
+// that a FIFO without a writer cannot stall the receive thread.
 FILE* OpenRegularFile(const char* path) {
-    FILE* file = std::fopen(path, "r");
-    if (file == nullptr) return nullptr;
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
         return nullptr;
     }
+    FILE* file = fdopen(fd, "r");
+    if (file == nullptr) close(fd);
     return file;
 }
 

@@ -13,8 +13,10 @@ void StatusLineSplitter_Feed(StatusLineSplitter* splitter, const char* chunk, si
     std::memset(splitter->lineBuffer, 0, sizeof splitter->lineBuffer);
 
     if (length > kReceiveChunkSize) length = kReceiveChunkSize;
+    // The carry never holds a NUL, so its length is its string length; the
+    // chunk is taken whole, NUL bytes included.
     size_t carried = std::strlen(splitter->carryBuffer);
-    size_t received = strnlen(chunk, length);
+    size_t received = length;
     std::memcpy(splitter->combinedText, splitter->carryBuffer, carried);
     std::memcpy(splitter->combinedText + carried, chunk, received);
     const char* text = splitter->combinedText;
@@ -38,6 +40,14 @@ void StatusLineSplitter_Feed(StatusLineSplitter* splitter, const char* chunk, si
         const char* end = static_cast<const char*>(std::memchr(start, '\n', rest));
         if (end) {
             size_t lineLength = static_cast<size_t>(end - start) + 1;
+            if (std::memchr(start, '\0', lineLength) != nullptr) {
+                // Read as a string it would be cut short: not a line of the protocol.
+                std::printf("Status line with a NUL byte dropped\n");
+                std::fflush(stdout);
+                std::memset(splitter->carryBuffer, 0, sizeof splitter->carryBuffer);
+                at += lineLength;
+                continue;
+            }
             std::memcpy(splitter->lineBuffer, start, lineLength);
             splitter->lineBuffer[lineLength] = '\0';
             handler(splitter->lineBuffer, context);
@@ -45,7 +55,12 @@ void StatusLineSplitter_Feed(StatusLineSplitter* splitter, const char* chunk, si
             at += lineLength;
             continue;
         }
-        if (rest < kCarryBufferSize) {
+        if (std::memchr(start, '\0', rest) != nullptr) {
+            // Carried, its head would be glued to whatever follows the NUL.
+            std::printf("Status line with a NUL byte dropped\n");
+            std::memset(splitter->carryBuffer, 0, sizeof splitter->carryBuffer);
+            splitter->skippingDroppedLine = true;
+        } else if (rest < kCarryBufferSize) {
             std::memcpy(splitter->lineBuffer, start, rest);
             splitter->lineBuffer[rest] = '\0';
             std::printf("Incomplete message,%d, %s\n", static_cast<int>(textLength + 1),

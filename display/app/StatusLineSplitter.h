@@ -29,8 +29,10 @@ struct StatusLineSplitter {
 
 void StatusLineSplitter_Reset(StatusLineSplitter* splitter);
 
-// Takes one received chunk of at most kReceiveChunkSize bytes; the chunk
-// ends at `length` or at its first NUL.  Complete lines go to `handler` in
-// order; an incomplete last line is reported and carried.
+// Takes one received chunk of at most kReceiveChunkSize bytes, NUL bytes
+// included (outside a line they are noise like any other byte).  Complete
+// lines go to `handler` in order; an incomplete last line is reported and
+// carried.  A line that holds a NUL byte is dropped whole, also when its
+// start was carried.
 void StatusLineSplitter_Feed(StatusLineSplitter* splitter, const char* chunk, size_t length,
                              StatusLineHandler handler, void* context);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -141,13 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// A directory opens but is no list; a device may never end.
+// A directory opens but is no list; a device may never end; a FIFO without a
+// writer would block the open (this test hangs if it does).
 TEST_F(ReferenceDataFiles, OnlyRegularFilesAreRead) {
     std::string path = WriteFile("mp.txt", "A\nB\n");
     Dispatch("@mount_points," + path + "\n");
     ASSERT_EQ(liveState.mountPointCount, 2);
     EXPECT_EQ(Dispatch("@mount_points," + dir_ + "\n"), "Mount points file not found\n");
     EXPECT_EQ(Dispatch("@mount_points,/dev/zero\n"), "Mount points file not found\n");
+    const std::string fifo = dir_ + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    files_.push_back(fifo);
+    EXPECT_EQ(Dispatch("@mount_points," + fifo + "\n"), "Mount points file not found\n");
     EXPECT_EQ(liveState.mountPointCount, 2);
     EXPECT_STREQ(liveState.mountPoints[1], "B");
 }

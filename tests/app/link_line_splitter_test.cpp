@@ -55,7 +55,12 @@ const SplitCase kSplitCases[] = {
     {"BytesBetweenLinesDropped", {"@a,1\n\r\njunk@b,2\n"}, {"@a,1\n", "@b,2\n"}},
     {"AtInsideLineIsText", {"@input,@o\n"}, {"@input,@o\n"}},
     {"ChunkWithoutAtIgnored", {"no line here\n", "@b,2\n"}, {"@b,2\n"}},
-    {"TextAfterNulIgnored", {std::string("@a,1\n\0@b,2\n", 11)}, {"@a,1\n"}},
+    // A NUL byte is noise outside a line and spoils the line it is in; the
+    // lines after it still count.
+    {"LineAfterNulKept", {std::string("@a,1\n\0@b,2\n", 11)}, {"@a,1\n", "@b,2\n"}},
+    {"LineWithNulDropped", {std::string("@a,1\0x\n@b,2\n", 12)}, {"@b,2\n"}},
+    {"CarriedLineWithNulDropped", {std::string("@a,1\0x", 6), ",more\n@b,2\n"}, {"@b,2\n"}},
+    {"NulBeforeCarriedLineEnds", {"@a,1", std::string("x\0y\n@b,2\n", 10)}, {"@b,2\n"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Chunks, LineSplitCases, ::testing::ValuesIn(kSplitCases),

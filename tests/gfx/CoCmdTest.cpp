@@ -1,4 +1,5 @@
 #include <cstring>
+#include <vector>
 
 #include "ChipFixture.h"
 #include "CoCmd.h"
@@ -122,6 +123,19 @@ TEST_F(CoprocessorFaultTest, WaitCmdIdleResetsAFaultedCoprocessorInsteadOfHangin
     chip->InjectCoprocessorFault();
     testing::internal::CaptureStdout();
     Hal_LoadTouchPatch(&hal);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Co-processor fault, resetting the co-processor\n");
+}
+
+// A stream the co-processor faults on (a corrupt zlib file) fills the ring:
+// the bulk writer stops instead of polling for space for ever.
+TEST_F(CoprocessorFaultTest, BulkWriteStopsWhenTheFaultedRingIsFull) {
+    chip->InjectCoprocessorFault();
+    std::vector<uint8_t> data(3 * 4096, 0xA5);
+    Hal_WrCmdBuf(&hal, data.data(), uint32_t(data.size()));
+    EXPECT_TRUE(chip->CoprocessorFaulted());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Hal_WaitCmdIdle(&hal), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Co-processor fault, resetting the co-processor\n");
 }
