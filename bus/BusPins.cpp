@@ -131,3 +131,9 @@ int MCU_SPIRead() {
     }
     return result;
 }
+
+void BusPins_ResetForTest() {
+    for (const PinRole* role : kDisplayControllerOrder)
+        GpioPin_Release(role->pin);
+    g_program = static_cast<int>(BusProgram::DisplayController);
+}

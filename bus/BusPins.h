@@ -33,6 +33,9 @@ void MCU_Init(BusProgram program);
 // Raises CS_N and PD_N, then releases the five pins in the order MCU_Init
 // (of the last program given) opened them.
 void MCU_Exit();
+// Tests only: releases the five pins without writing them and selects the
+// display controller's pin order, as at program start.
+void BusPins_ResetForTest();
 
 void MCU_CSlow();
 void MCU_CShigh();

@@ -2,6 +2,8 @@
 // layer and its simulation use.  22-bit chip addresses.
 #pragma once
 
+#include "TouchRegisters.h"
+
 #include <cstdint>
 
 constexpr uint32_t RAM_G = 0x000000;
@@ -44,14 +46,9 @@ constexpr uint32_t REG_PWM_DUTY = 0x3020D4;
 constexpr uint32_t REG_CMD_READ = 0x3020F8;
 constexpr uint32_t REG_CMD_WRITE = 0x3020FC;
 constexpr uint32_t REG_CMD_DL = 0x302100;
-constexpr uint32_t REG_TOUCH_ADC_MODE = 0x302108;
-constexpr uint32_t REG_TOUCH_CONFIG_VALUE = 0x302114; // written by the touch patch
-constexpr uint32_t REG_TOUCH_RZTHRESH = 0x302118;
-constexpr uint32_t REG_TOUCH_SCREEN_XY = 0x302124;
 constexpr uint32_t REG_SPI_WIDTH = 0x302188;
 constexpr uint32_t REG_CMDB_SPACE = 0x302574;
 constexpr uint32_t REG_CMDB_WRITE = 0x302578;
-constexpr uint32_t REG_TRACKER = 0x309000;
 
 constexpr uint32_t kChipIdValue = 0x00011308; // at ROM_CHIPID after power-up
 constexpr uint8_t kRegIdValue = 0x7C;

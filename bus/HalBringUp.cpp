@@ -16,33 +16,69 @@ const DisplaySettings kPanelSettings = {
 
 DisplaySettings g_displaySettings = {};
 
-void Hal_PowerCycle(HalContext* /*ctx*/) {
-    MCU_DelayMs(20);
-    MCU_DelayMs(20);
-}
-
 void Hal_LoadTouchPatch(HalContext* ctx) {
     Hal_WrCmdBuf(ctx, kTouchPatch, kTouchPatchSize);
     Hal_WaitCmdIdle(ctx);
 }
 
-void Hal_BringUp(HalContext* ctx) {
-    Hal_PowerCycle(ctx);
+namespace {
+
+// One step of the start-up and the time the chip needs after it.
+struct TimedStep {
+    const char* what; // names the step for the reader; never printed
+    void (*run)(HalContext* ctx);
+    uint32_t waitMs;
+};
+
+void RunSteps(HalContext* ctx, const TimedStep* steps, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (steps[i].run != nullptr) steps[i].run(ctx);
+        if (steps[i].waitMs > 0) MCU_DelayMs(steps[i].waitMs);
+    }
+}
+
+void SelectSingleSpi(HalContext* ctx) {
     Hal_SetSpiWidth(ctx, 0, 1);
-
+}
+void SelectExternalClock(HalContext* ctx) {
     Hal_HostCommand(ctx, HOST_CLKEXT);
-    MCU_DelayMs(10);
+}
+void Activate(HalContext* ctx) {
     Hal_HostCommand(ctx, HOST_ACTIVE);
-    MCU_DelayMs(300);
+}
 
-    Hal_LoadTouchPatch(ctx);
-    MCU_DelayMs(100);
+// The power-down line itself is driven by the platform start; these are the
+// times the chip is given on either side of it.
+const TimedStep kPowerCycleSteps[] = {
+    {"power held down", nullptr, 20},
+    {"power up settles", nullptr, 20},
+};
+
+const TimedStep kWakeSteps[] = {
+    {"power cycle", Hal_PowerCycle, 0},
+    {"single SPI", SelectSingleSpi, 0},
+    {"external clock starts", SelectExternalClock, 10},
+    {"chip wakes", Activate, 300},
+    {"touch patch runs", Hal_LoadTouchPatch, 100},
+};
+
+// Between two reads of REG_ID while the chip is not yet up.
+constexpr uint32_t kRegIdPollMs = 100;
+
+} // namespace
+
+void Hal_PowerCycle(HalContext* ctx) {
+    RunSteps(ctx, kPowerCycleSteps, sizeof kPowerCycleSteps / sizeof kPowerCycleSteps[0]);
+}
+
+void Hal_BringUp(HalContext* ctx) {
+    RunSteps(ctx, kWakeSteps, sizeof kWakeSteps / sizeof kWakeSteps[0]);
 
     uint8_t v = Hal_Rd8(ctx, REG_ID);
     while (v != kRegIdValue) {
         v = Hal_Rd8(ctx, REG_ID);
         printf("EVE register ID after wake up %x\n", static_cast<unsigned>(v));
-        MCU_DelayMs(100);
+        MCU_DelayMs(kRegIdPollMs);
     }
     printf("EVE register ID after wake up %x\n", static_cast<unsigned>(kRegIdValue));
 

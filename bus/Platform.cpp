@@ -4,6 +4,7 @@
 #include "BusPins.h"
 #include "BusReport.h"
 #include "ChipAccess.h"
+#include "Hal.h"
 
 #include <csignal>
 #include <initializer_list>
@@ -41,4 +42,10 @@ void Platform_InitOnce() {
         MCU_ChipBringUp(false);
     }
     g_platformPending = false;
+}
+
+void Bus_ResetForTest() {
+    BusPins_ResetForTest();
+    g_displaySettings = DisplaySettings{};
+    g_platformPending = true;
 }

@@ -19,3 +19,9 @@ void SignalSafe_WriteText(const char* text);
 // First call: installs MCU_OnSignal (SIGABRT, SIGTERM, SIGINT), MCU_Init for
 // the display controller and the unbounded MCU_ChipBringUp.  Later calls do nothing.
 void Platform_InitOnce();
+
+// Tests only: every file-scope state of the bus layer back to its start
+// value: pins released (BusPins_ResetForTest), no panel settings, and the
+// one-time platform start still to do.  The pin and time backends keep
+// their own resets (the stand-ins: SimWire_Reset, SimClock_Reset).
+void Bus_ResetForTest();

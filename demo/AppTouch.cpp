@@ -12,7 +12,6 @@ using namespace demodl;
 
 namespace {
 
-constexpr uint32_t kRegTouchTag = 0x30212C;
 constexpr uint8_t kButtonTag = 2;
 constexpr uint8_t kSliderTag = 5;
 
@@ -36,7 +35,7 @@ constexpr uint8_t kSliderTag = 5;
         Demo_Word(End());
         Demo_FrameEnd();
 
-        uint8_t tag = MCU_Rd8(kRegTouchTag);
+        uint8_t tag = MCU_Rd8(REG_TOUCH_TAG);
         pressed = tag == kButtonTag;
         if (tag == kSliderTag) value = uint16_t(MCU_Rd32(REG_TRACKER) >> 24);
     }

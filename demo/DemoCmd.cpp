@@ -270,3 +270,7 @@ void Demo_SetBitmap(uint32_t address, uint16_t format, uint16_t width, uint16_t 
     Demo_Word(Pair(format, width));
     Demo_Word(height);
 }
+
+void Demo_CmdResetForTest() {
+    g_offset = 0;
+}

@@ -58,3 +58,6 @@ void Demo_SetRotate(uint32_t rotation);
 void Demo_Snapshot2(uint32_t format, uint32_t address, int16_t x, int16_t y, int16_t w, int16_t h);
 void Demo_SetBase(uint32_t base);
 void Demo_SetBitmap(uint32_t address, uint16_t format, uint16_t width, uint16_t height);
+
+// Tests only: write offset 0, as at program start (Demo_ResetForTest).
+void Demo_CmdResetForTest();

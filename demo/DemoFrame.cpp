@@ -65,3 +65,8 @@ void Demo_DrawLoadedImage(const DemoImage& image, uint32_t x, uint32_t y) {
     Demo_Word(Vertex2ii(x, y, 0, 0));
     Demo_Word(End());
 }
+
+void Demo_ResetForTest() {
+    Demo_CmdResetForTest();
+    g_frameStart = 0;
+}

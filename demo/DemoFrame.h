@@ -24,3 +24,7 @@ DemoImage Demo_LoadPng(const uint8_t* png, uint32_t length, int getPropsTimes = 
 // Handle 0 at graphics address 0 as RGB565 of the image's size, bilinear,
 // drawn with its top-left corner at (x, y).
 void Demo_DrawLoadedImage(const DemoImage& image, uint32_t x, uint32_t y);
+
+// Tests only: every file-scope state of the demo program back to its start
+// value (command write offset and frame start 0).
+void Demo_ResetForTest();

@@ -9,7 +9,7 @@ PACKAGES=(
   zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core
   g++-arm-linux-gnueabihf qemu-user
   lintian systemd man-db dpkg-dev file
-  libcpp-httplib-dev chromium
+  libcpp-httplib-dev chromium python3
 )
 
 missing=()

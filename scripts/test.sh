@@ -45,6 +45,14 @@ else
   status=1
 fi
 
+echo "=== include cycles"
+if scripts/include-cycles.sh; then
+  total_passed=$((total_passed + 1))
+else
+  total_failed=$((total_failed + 1))
+  status=1
+fi
+
 echo "=== build (host)"
 scripts/build.sh host
 run_ctest host || status=1

@@ -95,7 +95,7 @@ void ChipModel::Reset() {
     std::fill(mem_.begin(), mem_.end(), 0);
     Store32(&mem_[ROM_CHIPID], kChipIdValue);
     ChipFontRom_Fill(mem_.data());
-    draw_->Reset(*this);
+    draw_->Reset(mem_.data());
     Store32(&mem_[REG_ID], kRegIdValue);
     regIdReads_ = 0;
     cpuResetReads_ = 0;
@@ -634,7 +634,7 @@ void ChipModel::Swap() {
         currentEntry_ = -1;
         streamEntry_ = -1;
     }
-    draw_->OnSwap(*this);
+    draw_->OnSwap(*this, mem_.data());
     if (swapHook_) swapHook_(*this, list, kDlWords);
 }
 

@@ -9,7 +9,7 @@
 // Extension points for the later parts of the model:
 //  - co-processor commands: one row in kCoCommands (CoCommands.cpp) and one
 //    handler function (CoCommand.h);
-//  - registers with side effects: one row in kExtraRegisterHooks (ChipRegisterHooks.cpp);
+//  - registers with side effects: one row in kExtraRegisterHooks (ExtraRegisterHooks.cpp);
 //  - the renderer: SetSwapHook, called with the displayed list on every swap;
 //  - the font ROM: ChipFontRom.cpp fills it and ROM_FONTROOT at every reset.
 #pragma once

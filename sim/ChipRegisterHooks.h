@@ -2,7 +2,7 @@
 // register word; registers without a row are plain memory.  The model's own
 // rows (identity, co-processor ring, swap, reset) live in ChipModel.cpp; rows
 // of later parts of the model (touch, tracker ...) go in kExtraRegisterHooks
-// and take precedence.
+// (ExtraRegisterHooks.cpp) and take precedence.
 #pragma once
 
 #include <cstdint>

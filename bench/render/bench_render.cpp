@@ -107,26 +107,26 @@ void BM_TextAndRects300(benchmark::State& state) {
         h.width = uint16_t(m.maxWidth);
         h.height = uint16_t(m.height);
         std::vector<uint32_t>& l = c->list;
-        l = {dl::ClearColorRgb(0x102030), dl::Clear(1, 1, 1), dl::LineWidth(24),
-             dl::Begin(dl::kRects)};
+        l = {simdl::ClearColorRgb(0x102030), simdl::Clear(1, 1, 1), simdl::LineWidth(24),
+             simdl::Begin(simdl::kRects)};
         for (int i = 0; i < 50; ++i) {
-            l.push_back(dl::ColorRgb(0x204060 + uint32_t(i) * 0x030201));
+            l.push_back(simdl::ColorRgb(0x204060 + uint32_t(i) * 0x030201));
             l.push_back(
-                dl::Vertex2ii(uint32_t(5 + (i % 5) * 62), uint32_t(5 + (i / 5) * 23), 0, 0));
+                simdl::Vertex2ii(uint32_t(5 + (i % 5) * 62), uint32_t(5 + (i / 5) * 23), 0, 0));
             l.push_back(
-                dl::Vertex2ii(uint32_t(60 + (i % 5) * 62), uint32_t(22 + (i / 5) * 23), 0, 0));
+                simdl::Vertex2ii(uint32_t(60 + (i % 5) * 62), uint32_t(22 + (i / 5) * 23), 0, 0));
         }
-        l.push_back(dl::ColorRgb(0xFFFFFF));
-        l.push_back(dl::Begin(dl::kBitmaps));
+        l.push_back(simdl::ColorRgb(0xFFFFFF));
+        l.push_back(simdl::Begin(simdl::kBitmaps));
         const char* text = "Position 52.1234567 N 004.7654321 E height 12.345 m ";
         for (int i = 0; i < 100; ++i) {
             const char ch = text[i % 52];
-            l.push_back(dl::Vertex2ii(uint32_t(4 + (i % 25) * 12), uint32_t(20 + (i / 25) * 50), 28,
-                                      uint32_t(ch)));
+            l.push_back(simdl::Vertex2ii(uint32_t(4 + (i % 25) * 12), uint32_t(20 + (i / 25) * 50),
+                                         28, uint32_t(ch)));
         }
         while (l.size() < 299)
-            l.push_back(dl::Nop());
-        l.push_back(dl::Display());
+            l.push_back(simdl::Nop());
+        l.push_back(simdl::Display());
     }
     RenderCaptured(state, *c);
 }

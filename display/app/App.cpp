@@ -7,9 +7,11 @@
 #include "CommandLines.h"
 #include "Navigation.h"
 #include "PlatformTime.h"
+#include "ResetForTest.h"
 #include "Screens.h"
 #include "StatusLink.h"
 #include "Timer.h"
+#include "UiReset.h"
 
 AppObject appObject;
 
@@ -71,6 +73,12 @@ void App_ResetLogic() {
     tickApp = nullptr;
     Navigation_Reset();
     Navigation_ResetSecondTick();
+}
+
+void App_ResetForTest() {
+    AppCore_ResetForTest();
+    Ui_ResetForTest();
+    App_ResetLogic();
 }
 
 void App_Init(void* app) {

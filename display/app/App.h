@@ -24,5 +24,10 @@ void App_SecondTick(void* owner);
 // Back to the start flags and navigation state (tests; a process starts so).
 void App_ResetLogic();
 
+// Tests only: App_ResetLogic, the application core (AppCore_ResetForTest) and
+// the widget framework with the graphics layer (Ui_ResetForTest) back to
+// their start values in one call.  The caller sets its bus context afterwards.
+void App_ResetForTest();
+
 // The program: entry steps in their fixed order, then the frame loop.
 [[noreturn]] void DisplayController_Main();

@@ -1,5 +1,6 @@
 #include "CommandLines.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -187,7 +188,7 @@ int Command_Network(const NetworkCommand& values, CommandSends* out) {
 }
 
 int Command_BrightnessDuty(int percent) {
-    int duty = static_cast<int>(percent / 100.0 * 128 + 0.5);
+    int duty = static_cast<int>(std::lround(percent / 100.0 * 128));
     return duty < 10 ? 1 : duty;
 }
 

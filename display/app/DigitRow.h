@@ -75,6 +75,9 @@ int Editor_MoveFocus(int screen, char key);
 template <typename T> struct EditSnapshot {
     explicit EditSnapshot(const T& value) { std::memcpy(bytes, &value, sizeof(T)); }
     int Effect(const T& now) const {
+        // Padding bytes only differ after a whole-record assignment, which is
+        // a change anyway; a false "changed" costs one redraw.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         return std::memcmp(bytes, &now, sizeof(T)) != 0 ? kEditValueChanged : kEditNothing;
     }
     unsigned char bytes[sizeof(T)];

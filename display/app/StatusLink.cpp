@@ -220,3 +220,16 @@ void StatusLink_OnSignal(int signalNumber) {
     if (release) release();
     _exit(0);
 }
+
+void StatusLink_ResetForTest() {
+    StatusLink_Stop();
+    servicePort = kStatusServicePort;
+    lineHandler = nullptr;
+    lineHandlerContext = nullptr;
+    signalRelease.store(nullptr);
+    signalReported.store(0);
+    connectionLost.store(0);
+    keyPending.store(0);
+    keepRunning.store(1);
+    StatusLineSplitter_Reset(&splitter);
+}

@@ -69,3 +69,8 @@ void StatusLink_ReceiveLoop();
 // Set them while the link is stopped.
 void StatusLink_SetPort(uint16_t port);
 void StatusLink_SetLineHandler(StatusLineHandler handler, void* context);
+
+// Tests only: stops a running link, then puts every setting and flag of the
+// link back to its start value (service port, line handler, signal release,
+// no key waiting, no lost connection, empty carried line).
+void StatusLink_ResetForTest();

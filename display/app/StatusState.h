@@ -1,8 +1,28 @@
 #pragma once
 
+#include <cstddef>
+
 #include "DisplayState.h"
 
-// Puts liveState to its start values and marks it changed, so the first
+enum class StatusStartKind { Text, Int, Byte, Float, Double };
+
+// One row of the state record's start values: the field as it is named in
+// DisplayState, where it lies, and the value StatusState_Reset gives it.
+struct StatusStartValue {
+    const char* field;
+    size_t offset;
+    size_t size; // bytes; a text field's capacity
+    StatusStartKind kind;
+    const char* text; // Text fields
+    double number;    // numeric fields
+};
+
+// The start values, in record order (first entries of array fields only).
+extern const StatusStartValue kStatusStartValues[];
+extern const size_t kStatusStartValueCount;
+
+// Puts liveState to the start values of kStatusStartValues, clears settings
+// 1..9 of every port entry and marks it changed, so the first
 // snapshot after connecting copies them.  Fields without a start value,
 // array entries beyond the first and port settings 10..13 keep their
 // contents.  Takes stateLock.

@@ -5,6 +5,7 @@
 #include "DigitRow.h"
 #include "ScreenEditors.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -31,7 +32,7 @@ bool SaysOn(const char* text) {
 }
 
 int BrightnessPercent(int duty) {
-    int percent = static_cast<int>(duty * 100.0 / kBrightnessDutyFull + 0.5);
+    int percent = static_cast<int>(std::lround(duty * 100.0 / kBrightnessDutyFull));
     if (percent < kBrightnessPercentMin) return 0;
     // A duty above full scale still shows as a percentage.
     return percent > kBrightnessMax ? kBrightnessMax : percent;

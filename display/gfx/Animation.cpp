@@ -33,3 +33,7 @@ void Animation_Stop(const void* owner) {
 const void* Animation_Owner() {
     return g_owner;
 }
+
+void Animation_ResetForTest() {
+    g_owner = nullptr;
+}

@@ -10,3 +10,6 @@ void Animation_Screensaver(const void* owner);
 void Animation_Sketch(const void* owner, uint32_t xy, uint32_t wh, uint32_t ptr, uint16_t format);
 void Animation_Stop(const void* owner);
 const void* Animation_Owner();
+
+// Tests only: no owner, as at program start.
+void Animation_ResetForTest();

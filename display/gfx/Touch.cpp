@@ -1,11 +1,9 @@
 #include "Touch.h"
 
 #include "GfxContext.h"
+#include "TouchRegisters.h"
 
 namespace {
-
-constexpr uint32_t REG_TOUCH_TAG_XY = 0x302128;
-constexpr uint32_t REG_TOUCH_TAG = 0x30212C;
 
 void NoOp(void*) {}
 

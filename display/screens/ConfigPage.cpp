@@ -13,7 +13,8 @@ bool ConfigPage_Begin(Page* page, int titleSlot, const char* title) {
 void ConfigPage_SetField(Page* page, int screen, int field, const char* text) {
     Page_SetTextQuiet(page, field, text);
     Page_SetTheme(page, field,
-                  navigation.focusIndex[screen] == field ? &selectedTheme : Theme_Current());
+                  ScreenTheme_For(navigation.focusIndex[screen] == field ? ScreenRole::SelectedField
+                                                                         : ScreenRole::ValueText));
     Page_SetText(page, field, text);
 }
 

@@ -75,11 +75,14 @@ int RadiusOne(void*) {
 uint32_t OpaqueWhite(void*) {
     return 0xFFFFFFFF;
 }
-const Theme* Black(void*) {
-    return &blackTheme;
+const Theme* TitleColours(void*) {
+    return ScreenTheme_For(ScreenRole::PageTitle);
+}
+const Theme* BackgroundColours(void*) {
+    return ScreenTheme_For(ScreenRole::PageBackground);
 }
 const Theme* CaptionColours(void*) {
-    return &captionTheme;
+    return ScreenTheme_For(ScreenRole::CaptionBar);
 }
 
 void SetRect(Widget* w, const PageRow& r) {
@@ -120,7 +123,7 @@ void BuildPart(Page* page, PagePart* part, const PageRow& r) {
     case PartKind::Title:
         InitLabel(&part->label, page, r, part->textSlot);
         part->label.flags = 0;
-        part->label.theme = Black;
+        part->label.theme = TitleColours;
         part->label.verticalAlignment = Centre;
         widget = &part->label.base;
         break;
@@ -182,7 +185,7 @@ void BuildPart(Page* page, PagePart* part, const PageRow& r) {
         part->panel.base.owner = page;
         part->panel.base.flags |= WIDGET_ACTIVE;
         SetRect(&part->panel.base, r);
-        part->panel.theme = Black;
+        part->panel.theme = BackgroundColours;
         widget = &part->panel.base;
         break;
     }

@@ -6,7 +6,7 @@
 #include "DlState.h"
 #include "DlWords.h"
 #include "FontHeights.h"
-#include "FrameLoop.h"
+#include "FramePhase.h"
 #include "GfxContext.h"
 #include "GpuAlloc.h"
 #include "ResourceStream.h"

@@ -21,3 +21,8 @@ uint16_t FontHeight(int font) {
     if (font < ROM_FONT_FIRST || font > ROM_FONT_LAST) return 0;
     return g_heights[font];
 }
+
+void FontHeights_ResetForTest() {
+    for (auto& height : g_heights)
+        height = 0;
+}

@@ -12,3 +12,6 @@ constexpr int ROM_FONT_LAST = 34;
 void FontHeights_Load(HalContext* ctx);
 // 0 for fonts outside 16..34.
 uint16_t FontHeight(int font);
+
+// Tests only: every height 0, as before FontHeights_Load.
+void FontHeights_ResetForTest();

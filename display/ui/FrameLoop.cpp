@@ -16,7 +16,6 @@
 namespace {
 
 const AppEntryPoints* g_app = nullptr;
-uint8_t g_phase = FRAME_PHASE_IDLE;
 bool g_idleRanInWait = false;
 bool g_busyRequested = false;
 bool g_busyShown = false;
@@ -57,6 +56,14 @@ void Graphics_Startup(HalContext* ctx) {
     FontHeights_Load(ctx);
 }
 
+void FrameLoop_ResetForTest() {
+    g_app = nullptr;
+    FramePhase_Set(FRAME_PHASE_IDLE);
+    g_idleRanInWait = false;
+    g_busyRequested = false;
+    g_busyShown = false;
+}
+
 void FrameLoop_Begin(const AppEntryPoints* app) {
     g_app = app;
     Bitmap_ResetHandles();
@@ -67,7 +74,7 @@ void FrameLoop_Begin(const AppEntryPoints* app) {
     g_busyRequested = false;
     g_busyShown = false;
     app->init(app->app);
-    g_phase = FRAME_PHASE_IDLE;
+    FramePhase_Set(FRAME_PHASE_IDLE);
     g_idleRanInWait = false;
 }
 
@@ -75,14 +82,14 @@ void FrameLoop_Step() {
     HalContext* ctx = Gfx_Hal();
     if (!g_idleRanInWait) AppIdle();
 
-    g_phase = FRAME_PHASE_UPDATE;
+    FramePhase_Set(FRAME_PHASE_UPDATE);
     FrameTime_Set(TickTimer_Millis());
     GpuAlloc_Sweep(GpuAlloc_Instance());
     Touch_Sample();
     g_app->update(g_app->app);
     Timer_FireDue();
 
-    g_phase = FRAME_PHASE_RENDER;
+    FramePhase_Set(FRAME_PHASE_RENDER);
     Hal_WrCmd32(ctx, CMD_DLSTART);
     Gfx_EmitDl(dl::ClearColorRgb(Theme_ClearColor()));
     Gfx_EmitDl(dl::ClearTag(255));
@@ -101,14 +108,14 @@ void FrameLoop_Step() {
 
     Gfx_EmitDl(dl::Display());
     CoCmd_Swap();
-    g_phase = FRAME_PHASE_IDLE;
+    FramePhase_Set(FRAME_PHASE_IDLE);
 
     WaitForCoprocessor(ctx);
 
     Dl_Reset();
     Widget_FlushFreed();
     Gfx_SetFrameCounter(Gfx_FrameCounter() + 1);
-    g_phase = FRAME_PHASE_IDLE;
+    FramePhase_Set(FRAME_PHASE_IDLE);
 }
 
 void FrameLoop(const AppEntryPoints* app) {
@@ -123,12 +130,6 @@ void FrameLoop_Run(const AppEntryPoints* app, uint32_t frames) {
         FrameLoop_Step();
 }
 
-uint8_t FramePhase_Get() {
-    return g_phase;
-}
-void FramePhase_Set(uint8_t phase) {
-    g_phase = phase;
-}
 uint32_t FrameLoop_FrameCounter() {
     return Gfx_FrameCounter();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "FramePhase.h"
 #include "GfxBus.h"
 
 // The application's entry points (its object, construction, and the three
@@ -16,8 +17,6 @@ struct AppEntryPoints {
     void (*idle)(void* app);
 };
 
-enum FramePhase : uint8_t { FRAME_PHASE_IDLE = 1, FRAME_PHASE_UPDATE = 2, FRAME_PHASE_RENDER = 3 };
-
 // One-time steps after the chip bring-up: first display list, graphics
 // memory allocator, ROM font heights.
 void Graphics_Startup(HalContext* ctx);
@@ -29,9 +28,10 @@ void Graphics_Startup(HalContext* ctx);
 void FrameLoop_Run(const AppEntryPoints* app, uint32_t frames);
 // Pieces of the loop: the set-up before the first frame, and one frame.
 void FrameLoop_Begin(const AppEntryPoints* app);
+
+// Tests only: no application, the idle phase, no busy request.
+void FrameLoop_ResetForTest();
 void FrameLoop_Step();
 
-uint8_t FramePhase_Get();
-void FramePhase_Set(uint8_t phase); // for tests of phase-dependent code
 uint32_t FrameLoop_FrameCounter();
 void FrameLoop_RequestBusy();

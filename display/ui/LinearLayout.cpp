@@ -36,95 +36,129 @@ struct Axis {
     int origin, size;
 };
 
-void Layout(LinearLayout* L) {
-    Widget* w = &L->base;
-    bool horizontal = (L->orientation & LINEAR_HORIZONTAL) != 0;
-    int m = L->margin;
-    if (m > w->width / 2) m = w->width / 2;
-    if (m > w->height / 2) m = w->height / 2;
-    if (m < 0) m = 0;
-    Axis ax{w->x + m, Max0(w->width - 2 * m)};
-    Axis ay{w->y + m, Max0(w->height - 2 * m)};
-    Axis main = horizontal ? ax : ay;
-    Axis cross = horizontal ? ay : ax;
-    int s = Max0(L->spacing);
-    int mainAlign = horizontal ? (L->alignment & 3) : ((L->alignment >> 2) & 3);
-    int crossAlign = horizontal ? ((L->alignment >> 2) & 3) : (L->alignment & 3);
-    auto mainSizeOf = [horizontal](const Widget* c) {
-        return Max0(horizontal ? c->localWidth : c->localHeight);
-    };
-    auto crossSizeOf = [horizontal](const Widget* c) {
-        return Max0(horizontal ? c->localHeight : c->localWidth);
-    };
+// What the first pass learns: the two axes inside the margin, the children's
+// total along the main axis, and how the free space is handed out.
+struct LineMeasure {
+    bool horizontal;
+    Axis main, cross;
+    int spacing;
+    int crossAlign;
+    int children, childrenSize, weights; // stretches count by weight, not size
+    int spacingTotal, content, freeSpace;
+    bool stretchShare; // free space goes to the stretches by weight
+    bool proportional; // the children grow or shrink in proportion to their size
+    int start;         // main-axis position of the first child
+};
 
-    // Pass 1, in attachment order (last child first).
-    int n = 0, sum = 0, weights = 0;
-    for (Widget* c = w->lastChild; c; c = c->previous) {
+int MainSizeOf(const Widget* c, bool horizontal) {
+    return Max0(horizontal ? c->localWidth : c->localHeight);
+}
+int CrossSizeOf(const Widget* c, bool horizontal) {
+    return Max0(horizontal ? c->localHeight : c->localWidth);
+}
+
+// Where the free space goes: an offset for centred or end alignment, a share
+// for the stretches, or proportional sizes (fill, or shrink on overflow).
+void ChooseDistribution(const LinearLayout* L, int mainAlign, LineMeasure& m) {
+    m.stretchShare = false;
+    m.proportional = false;
+    m.start = m.main.origin;
+    if (m.freeSpace > 0) {
+        if (mainAlign == ALIGN_FILL && m.weights > 0) {
+            m.stretchShare = true;
+        } else if (mainAlign == ALIGN_CENTER) {
+            m.start += m.freeSpace / 2;
+        } else if (mainAlign == ALIGN_END) {
+            m.start += m.freeSpace;
+        } else if (mainAlign == ALIGN_FILL) {
+            m.proportional = true;
+        }
+    } else if (m.freeSpace < 0) {
+        if (L->overflow == OVERFLOW_SHRINK) {
+            m.proportional = true;
+        } else if (mainAlign == ALIGN_CENTER) {
+            m.start += m.freeSpace / 2;
+        } else if (mainAlign == ALIGN_END) {
+            m.start += m.freeSpace;
+        } else if (mainAlign == ALIGN_FILL && m.weights > 0) {
+            m.stretchShare = true;
+        }
+    }
+}
+
+// First pass, in attachment order (last child first).
+LineMeasure Measure(const LinearLayout* L) {
+    const Widget* w = &L->base;
+    LineMeasure m{};
+    m.horizontal = (L->orientation & LINEAR_HORIZONTAL) != 0;
+    int margin = L->margin;
+    if (margin > w->width / 2) margin = w->width / 2;
+    if (margin > w->height / 2) margin = w->height / 2;
+    if (margin < 0) margin = 0;
+    Axis ax{w->x + margin, Max0(w->width - 2 * margin)};
+    Axis ay{w->y + margin, Max0(w->height - 2 * margin)};
+    m.main = m.horizontal ? ax : ay;
+    m.cross = m.horizontal ? ay : ax;
+    m.spacing = Max0(L->spacing);
+    int mainAlign = m.horizontal ? (L->alignment & 3) : ((L->alignment >> 2) & 3);
+    m.crossAlign = m.horizontal ? ((L->alignment >> 2) & 3) : (L->alignment & 3);
+
+    for (const Widget* c = w->lastChild; c; c = c->previous) {
         if (!Active(c)) continue;
         if (IsStretch(c)) {
-            weights += reinterpret_cast<Stretch*>(c)->weight;
+            m.weights += reinterpret_cast<const Stretch*>(c)->weight;
         } else {
-            ++n;
-            sum += mainSizeOf(c);
+            ++m.children;
+            m.childrenSize += MainSizeOf(c, m.horizontal);
         }
     }
-    int spacingTotal = s * (n - 1);
-    int content = sum + spacingTotal;
-    int freeSpace = main.size - content;
+    m.spacingTotal = m.spacing * (m.children - 1);
+    m.content = m.childrenSize + m.spacingTotal;
+    m.freeSpace = m.main.size - m.content;
+    ChooseDistribution(L, mainAlign, m);
+    return m;
+}
 
-    bool stretchShare = false, proportional = false;
-    int pos = main.origin;
-    if (freeSpace > 0) {
-        if (mainAlign == ALIGN_FILL && weights > 0) {
-            stretchShare = true;
-        } else if (mainAlign == ALIGN_CENTER) {
-            pos += freeSpace / 2;
-        } else if (mainAlign == ALIGN_END) {
-            pos += freeSpace;
-        } else if (mainAlign == ALIGN_FILL) {
-            proportional = true;
-        }
-    } else if (freeSpace < 0) {
-        if (L->overflow == OVERFLOW_SHRINK) {
-            proportional = true;
-        } else if (mainAlign == ALIGN_CENTER) {
-            pos += freeSpace / 2;
-        } else if (mainAlign == ALIGN_END) {
-            pos += freeSpace;
-        } else if (mainAlign == ALIGN_FILL && weights > 0) {
-            stretchShare = true;
-        }
+// A child's position and size across the line.
+Axis PlaceAcross(const LinearLayout* L, const LineMeasure& m, const Widget* c) {
+    int own = CrossSizeOf(c, m.horizontal);
+    Axis a{m.cross.origin, own};
+    int align = (IsStretch(c) && !m.horizontal) ? ALIGN_FILL : m.crossAlign;
+    switch (align) {
+    case ALIGN_CENTER:
+        a.origin += (m.cross.size - own) / 2;
+        break;
+    case ALIGN_END:
+        a.origin += m.cross.size - own;
+        break;
+    case ALIGN_FILL:
+        a.size = m.cross.size;
+        break;
+    default:
+        break;
     }
+    if (L->overflow == OVERFLOW_SHRINK && a.size > m.cross.size) a.size = m.cross.size;
+    return a;
+}
 
-    int remainingFree = freeSpace, remainingWeight = weights;
-    int remainingSpace = main.size - spacingTotal, remainingSize = sum;
-    int layoutMainStart = horizontal ? w->x : w->y;
-    int layoutMainEnd = layoutMainStart + (horizontal ? w->width : w->height);
+// Second pass, same order: every child's rectangle, clipped children
+// unpositioned.
+void Place(LinearLayout* L, const LineMeasure& m) {
+    Widget* w = &L->base;
+    const int s = m.spacing;
+    int pos = m.start;
+    int remainingFree = m.freeSpace, remainingWeight = m.weights;
+    int remainingSpace = m.main.size - m.spacingTotal, remainingSize = m.childrenSize;
+    int layoutMainStart = m.horizontal ? w->x : w->y;
+    int layoutMainEnd = layoutMainStart + (m.horizontal ? w->width : w->height);
 
-    // Pass 2, same order.
     for (Widget* c = w->lastChild; c; c = c->previous) {
         if (!Active(c)) continue;
-        int own = crossSizeOf(c);
-        int crossPos = cross.origin, crossSize = own;
-        int childCrossAlign = (IsStretch(c) && !horizontal) ? ALIGN_FILL : crossAlign;
-        switch (childCrossAlign) {
-        case ALIGN_CENTER:
-            crossPos += (cross.size - own) / 2;
-            break;
-        case ALIGN_END:
-            crossPos += cross.size - own;
-            break;
-        case ALIGN_FILL:
-            crossSize = cross.size;
-            break;
-        default:
-            break;
-        }
-        if (L->overflow == OVERFLOW_SHRINK && crossSize > cross.size) crossSize = cross.size;
+        Axis across = PlaceAcross(L, m, c);
 
         int mainPos = pos, mainSize;
         if (IsStretch(c)) {
-            if (stretchShare && remainingWeight > 0) {
+            if (m.stretchShare && remainingWeight > 0) {
                 int weight = reinterpret_cast<Stretch*>(c)->weight;
                 int share = remainingFree * weight / remainingWeight;
                 remainingFree -= share;
@@ -134,40 +168,51 @@ void Layout(LinearLayout* L) {
             } else {
                 mainSize = 0;
             }
-        } else if (proportional) {
-            int ownMain = mainSizeOf(c);
+        } else if (m.proportional) {
+            int ownMain = MainSizeOf(c, m.horizontal);
             int share = remainingSize > 0 ? remainingSpace * ownMain / remainingSize : 0;
             remainingSpace -= share;
             remainingSize -= ownMain;
             mainSize = Max0(share);
             pos += share + s;
         } else {
-            mainSize = mainSizeOf(c);
+            mainSize = MainSizeOf(c, m.horizontal);
             pos += mainSize + s;
         }
 
-        if (horizontal) {
-            Widget_SetGlobalRect(c, static_cast<int16_t>(mainPos), static_cast<int16_t>(crossPos),
-                                 static_cast<int16_t>(mainSize), static_cast<int16_t>(crossSize));
+        if (m.horizontal) {
+            Widget_SetGlobalRect(c, static_cast<int16_t>(mainPos),
+                                 static_cast<int16_t>(across.origin),
+                                 static_cast<int16_t>(mainSize), static_cast<int16_t>(across.size));
         } else {
-            Widget_SetGlobalRect(c, static_cast<int16_t>(crossPos), static_cast<int16_t>(mainPos),
-                                 static_cast<int16_t>(crossSize), static_cast<int16_t>(mainSize));
+            Widget_SetGlobalRect(c, static_cast<int16_t>(across.origin),
+                                 static_cast<int16_t>(mainPos), static_cast<int16_t>(across.size),
+                                 static_cast<int16_t>(mainSize));
         }
         if (L->overflow == OVERFLOW_CLIP &&
             (mainPos < layoutMainStart || mainPos + mainSize > layoutMainEnd)) {
             c->flags &= static_cast<uint8_t>(~WIDGET_POSITIONED);
         }
     }
+}
 
-    if (L->overflow == OVERFLOW_NONE) {
-        int margin = Max0(L->margin);
-        if (n == 0) content = -s;
-        if (horizontal && (L->autoSize & AUTO_SIZE_WIDTH)) {
-            Widget_SetLocalWidth(w, static_cast<int16_t>(content + 2 * margin));
-        } else if (!horizontal && (L->autoSize & AUTO_SIZE_HEIGHT)) {
-            Widget_SetLocalHeight(w, static_cast<int16_t>(content + 2 * margin));
-        }
+// Without overflow handling the layout may take its content's length.
+void AutoSize(LinearLayout* L, const LineMeasure& m) {
+    if (L->overflow != OVERFLOW_NONE) return;
+    Widget* w = &L->base;
+    int margin = Max0(L->margin);
+    int content = m.children == 0 ? -m.spacing : m.content;
+    if (m.horizontal && (L->autoSize & AUTO_SIZE_WIDTH)) {
+        Widget_SetLocalWidth(w, static_cast<int16_t>(content + 2 * margin));
+    } else if (!m.horizontal && (L->autoSize & AUTO_SIZE_HEIGHT)) {
+        Widget_SetLocalHeight(w, static_cast<int16_t>(content + 2 * margin));
     }
+}
+
+void Layout(LinearLayout* L) {
+    const LineMeasure m = Measure(L);
+    Place(L, m);
+    AutoSize(L, m);
 }
 
 void Update(Widget* w) {

@@ -13,11 +13,8 @@ struct Theme {
     uint32_t primary;
 };
 
+// The framework's own colours; other colour sets belong to the screens.
 extern const Theme Theme_Default;
-extern const Theme Theme_Light;
-extern const Theme Theme_Black;
-extern const Theme Theme_DarkGreenText;
-extern const Theme Theme_BlueGrey;
 
 // Makes the theme current (none: the framework default) and keeps its
 // background for the frame loop.

@@ -69,6 +69,13 @@ bool Timer_IsScheduled(const Timer* timer) {
     return false;
 }
 
+void Timer_ResetForTest() {
+    g_count = 0;
+    g_frameTime = 0;
+    g_firing = nullptr;
+    g_firingTouched = false;
+}
+
 void Timer_ClearAll() {
     g_count = 0;
 }

@@ -25,3 +25,6 @@ int Timer_Count();
 void Timer_FireDue();
 uint32_t FrameTime_Get();
 void FrameTime_Set(uint32_t ms);
+
+// Tests only: no timers, frame time 0, none firing.
+void Timer_ResetForTest();

@@ -45,12 +45,12 @@ struct ChipDrawState {
     int touchX = 0, touchY = 0;
 
     // Back to the power-up state; handles 16-31 bound to the ROM fonts.
-    void Reset(const ChipModel& chip);
-    // Renders the displayed list (called on every swap).
-    void OnSwap(const ChipModel& chip);
+    void Reset(const uint8_t* memory);
+    // Renders the displayed list (called on every swap) and hands the frame to frameSink.
+    void OnSwap(const ChipModel& chip, const uint8_t* memory);
 };
 
-// ---- For tests and tools
+// ---- For tests and tools (ChipDrawAccess.cpp)
 
 ChipDrawState& ChipDraw_Of(ChipModel& chip);
 const simrender::Frame& ChipDraw_LastFrame(const ChipModel& chip);

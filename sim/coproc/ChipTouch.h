@@ -4,12 +4,11 @@
 // last rendered frame; REG_TRACKER the tracked position of that tag.
 #pragma once
 
+#include "TouchRegisters.h"
+
 #include <cstdint>
 
 class ChipModel;
-
-constexpr uint32_t REG_TOUCH_TAG_XY = 0x302128;
-constexpr uint32_t REG_TOUCH_TAG = 0x30212C;
 
 uint32_t ChipTouch_ReadXy(ChipModel& chip, bool counted);
 uint32_t ChipTouch_ReadTag(ChipModel& chip, bool counted);

@@ -23,11 +23,11 @@ constexpr size_t kMaxPictureBytes = RAM_G_SIZE;
 
 void EmitBitmapSetup(ChipModel& chip, uint32_t address, uint32_t format, uint32_t stride,
                      uint32_t width, uint32_t height) {
-    chip.AppendDisplayList(dl::BitmapSource(address));
-    chip.AppendDisplayList(dl::BitmapLayout(format, stride, height));
-    chip.AppendDisplayList(dl::BitmapLayoutH(stride, height));
-    chip.AppendDisplayList(dl::BitmapSize(0, 0, 0, width, height));
-    chip.AppendDisplayList(dl::BitmapSizeH(width, height));
+    chip.AppendDisplayList(simdl::BitmapSource(address));
+    chip.AppendDisplayList(simdl::BitmapLayout(format, stride, height));
+    chip.AppendDisplayList(simdl::BitmapLayoutH(stride, height));
+    chip.AppendDisplayList(simdl::BitmapSize(0, 0, 0, width, height));
+    chip.AppendDisplayList(simdl::BitmapSizeH(width, height));
 }
 
 // Collects the picture from the ring until its end marker has arrived, then

@@ -35,7 +35,7 @@ int32_t Clamp(double v, int bits) {
 void EmitTransform(ChipModel& chip, const double* t) {
     for (int i = 0; i < 6; ++i)
         chip.AppendDisplayList(
-            dl::BitmapTransform(i, Clamp(t[i] * 256, (i == 2 || i == 5) ? 24 : 17)));
+            simdl::BitmapTransform(i, Clamp(t[i] * 256, (i == 2 || i == 5) ? 24 : 17)));
 }
 
 } // namespace

@@ -56,24 +56,25 @@ void Co_DrawText(ChipModel& chip, int x, int y, int handle, uint32_t options,
     // VERTEX2II reaches 0..511; a string reaching outside it is drawn with
     // VERTEX2F in whole pixels inside a saved context.
     bool wide = x < 0 || y < 0 || x + width > 511 || y > 511;
-    chip.AppendDisplayList(dl::Begin(dl::kBitmaps));
+    chip.AppendDisplayList(simdl::Begin(simdl::kBitmaps));
     if (wide) {
-        chip.AppendDisplayList(dl::SaveContext());
-        chip.AppendDisplayList(dl::BitmapHandle(uint32_t(handle)));
-        chip.AppendDisplayList(dl::VertexFormat(0));
+        chip.AppendDisplayList(simdl::SaveContext());
+        chip.AppendDisplayList(simdl::BitmapHandle(uint32_t(handle)));
+        chip.AppendDisplayList(simdl::VertexFormat(0));
     }
     int cx = x;
     for (unsigned char c : text) {
         if (c >= 128 || font.widths[c] == 0) continue;
         if (wide) {
-            chip.AppendDisplayList(dl::Cell(c));
-            chip.AppendDisplayList(dl::Vertex2f(cx, y));
+            chip.AppendDisplayList(simdl::Cell(c));
+            chip.AppendDisplayList(simdl::Vertex2f(cx, y));
         } else {
-            chip.AppendDisplayList(dl::Vertex2ii(uint32_t(cx), uint32_t(y), uint32_t(handle), c));
+            chip.AppendDisplayList(
+                simdl::Vertex2ii(uint32_t(cx), uint32_t(y), uint32_t(handle), c));
         }
         cx += font.widths[c];
     }
-    if (wide) chip.AppendDisplayList(dl::RestoreContext());
+    if (wide) chip.AppendDisplayList(simdl::RestoreContext());
 }
 
 CoStep Co_Text(ChipModel& chip, const CoCall& call) {
@@ -128,12 +129,12 @@ CoStep Co_RomFont(ChipModel& chip, const CoCall& call) {
     chip.ReadBlock(block, bytes, simfonts::kMetricBlockSize);
     const simfonts::FontMetrics m = simfonts::Font_ParseMetrics(bytes);
     chip.Draw().fontBlock[font] = block;
-    chip.AppendDisplayList(dl::BitmapHandle(uint32_t(font)));
-    chip.AppendDisplayList(dl::BitmapSource(m.address));
-    chip.AppendDisplayList(dl::BitmapLayout(m.format, m.stride, m.height));
-    chip.AppendDisplayList(dl::BitmapLayoutH(m.stride, m.height));
-    chip.AppendDisplayList(dl::BitmapSize(0, 0, 0, m.maxWidth, m.height));
-    chip.AppendDisplayList(dl::BitmapSizeH(m.maxWidth, m.height));
+    chip.AppendDisplayList(simdl::BitmapHandle(uint32_t(font)));
+    chip.AppendDisplayList(simdl::BitmapSource(m.address));
+    chip.AppendDisplayList(simdl::BitmapLayout(m.format, m.stride, m.height));
+    chip.AppendDisplayList(simdl::BitmapLayoutH(m.stride, m.height));
+    chip.AppendDisplayList(simdl::BitmapSize(0, 0, 0, m.maxWidth, m.height));
+    chip.AppendDisplayList(simdl::BitmapSizeH(m.maxWidth, m.height));
     return CoStep::Done;
 }
 

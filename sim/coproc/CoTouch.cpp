@@ -21,16 +21,16 @@ CoStep Co_Calibrate(ChipModel& chip, const CoCall& call) {
     ChipDrawState& d = chip.Draw();
     if (d.tapsSeen < d.calibrationTapsNeeded) return CoStep::NeedMore;
     d.tapsSeen = 0;
-    chip.AppendDisplayList(dl::SaveContext());
-    chip.AppendDisplayList(dl::VertexFormat(4));
-    chip.AppendDisplayList(dl::ColorRgb(0xFFFFFF));
-    chip.AppendDisplayList(dl::PointSize(5 * 16));
-    chip.AppendDisplayList(dl::Begin(dl::kPoints));
+    chip.AppendDisplayList(simdl::SaveContext());
+    chip.AppendDisplayList(simdl::VertexFormat(4));
+    chip.AppendDisplayList(simdl::ColorRgb(0xFFFFFF));
+    chip.AppendDisplayList(simdl::PointSize(5 * 16));
+    chip.AppendDisplayList(simdl::Begin(simdl::kPoints));
     chip.AppendDisplayList(
-        dl::Vertex2f(simrender::kFrameWidth / 5 * 16, simrender::kFrameHeight / 5 * 16));
-    chip.AppendDisplayList(dl::End());
-    chip.AppendDisplayList(dl::RestoreContext());
-    chip.AppendDisplayList(dl::Display());
+        simdl::Vertex2f(simrender::kFrameWidth / 5 * 16, simrender::kFrameHeight / 5 * 16));
+    chip.AppendDisplayList(simdl::End());
+    chip.AppendDisplayList(simdl::RestoreContext());
+    chip.AppendDisplayList(simdl::Display());
     chip.Swap();
     chip.RingPoke(call.argWord[0], 1);
     if (CoLogEntry* e = chip.CurrentEntry()) e->args[0] = 1;

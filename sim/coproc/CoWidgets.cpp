@@ -27,34 +27,34 @@ struct Dl {
     void operator()(uint32_t w) const { chip.AppendDisplayList(w); }
 
     void Begin() const {
-        (*this)(dl::SaveContext());
-        (*this)(dl::VertexFormat(4));
+        (*this)(simdl::SaveContext());
+        (*this)(simdl::VertexFormat(4));
     }
     void End() const {
-        (*this)(dl::End());
-        (*this)(dl::RestoreContext());
+        (*this)(simdl::End());
+        (*this)(simdl::RestoreContext());
     }
     // w x h box at (x, y) with rounded corners of radius r, all in pixels.
     void Box(int x, int y, int w, int h, int r, uint32_t rgb, bool setColor = true) const {
         if (w <= 0 || h <= 0) return;
         r = std::max(0, std::min({r, (w - 1) / 2, (h - 1) / 2}));
-        if (setColor) (*this)(dl::ColorRgb(rgb));
-        (*this)(dl::LineWidth(uint32_t(r * 16 + 8)));
-        (*this)(dl::Begin(dl::kRects));
-        (*this)(dl::Vertex2f((x + r) * 16, (y + r) * 16));
-        (*this)(dl::Vertex2f((x + w - r - 1) * 16, (y + h - r - 1) * 16));
+        if (setColor) (*this)(simdl::ColorRgb(rgb));
+        (*this)(simdl::LineWidth(uint32_t(r * 16 + 8)));
+        (*this)(simdl::Begin(simdl::kRects));
+        (*this)(simdl::Vertex2f((x + r) * 16, (y + r) * 16));
+        (*this)(simdl::Vertex2f((x + w - r - 1) * 16, (y + h - r - 1) * 16));
     }
     void Disc(double cx, double cy, double r, uint32_t rgb, bool setColor = true) const {
-        if (setColor) (*this)(dl::ColorRgb(rgb));
-        (*this)(dl::PointSize(uint32_t(std::max(0.0, r * 16))));
-        (*this)(dl::Begin(dl::kPoints));
-        (*this)(dl::Vertex2f(int32_t(std::lround(cx * 16)), int32_t(std::lround(cy * 16))));
+        if (setColor) (*this)(simdl::ColorRgb(rgb));
+        (*this)(simdl::PointSize(uint32_t(std::max(0.0, r * 16))));
+        (*this)(simdl::Begin(simdl::kPoints));
+        (*this)(simdl::Vertex2f(int32_t(std::lround(cx * 16)), int32_t(std::lround(cy * 16))));
     }
     void Line(double ax, double ay, double bx, double by, double halfWidth) const {
-        (*this)(dl::LineWidth(uint32_t(halfWidth * 16)));
-        (*this)(dl::Begin(dl::kLines));
-        (*this)(dl::Vertex2f(int32_t(std::lround(ax * 16)), int32_t(std::lround(ay * 16))));
-        (*this)(dl::Vertex2f(int32_t(std::lround(bx * 16)), int32_t(std::lround(by * 16))));
+        (*this)(simdl::LineWidth(uint32_t(halfWidth * 16)));
+        (*this)(simdl::Begin(simdl::kLines));
+        (*this)(simdl::Vertex2f(int32_t(std::lround(ax * 16)), int32_t(std::lround(ay * 16))));
+        (*this)(simdl::Vertex2f(int32_t(std::lround(bx * 16)), int32_t(std::lround(by * 16))));
     }
 };
 
@@ -220,8 +220,8 @@ CoStep Co_Gauge(ChipModel& chip, const CoCall& call) {
     d.Begin();
     if (!(options & OPT_NOBACK)) d.Disc(cx, cy, r, chip.Draw().bgColor);
     d.End();
-    d(dl::SaveContext());
-    d(dl::VertexFormat(4));
+    d(simdl::SaveContext());
+    d(simdl::VertexFormat(4));
     if (!(options & OPT_NOTICKS) && major > 0) {
         const int steps = major * std::max(1, minor);
         for (int i = 0; i <= steps; ++i) {
@@ -250,8 +250,8 @@ CoStep Co_Clock(ChipModel& chip, const CoCall& call) {
     d.Begin();
     if (!(options & OPT_NOBACK)) d.Disc(cx, cy, r, chip.Draw().bgColor);
     d.End();
-    d(dl::SaveContext());
-    d(dl::VertexFormat(4));
+    d(simdl::SaveContext());
+    d(simdl::VertexFormat(4));
     auto hand = [&](double turns, double length, double width) {
         const double a = turns * 2 * M_PI;
         d.Line(cx, cy, cx + length * std::sin(a), cy - length * std::cos(a), width);
@@ -278,7 +278,7 @@ CoStep Co_Spinner(ChipModel& chip, const CoCall& call) {
     d.Begin();
     for (int i = 0; i < 8; ++i) {
         const double a = i * M_PI / 4;
-        d(dl::ColorA(uint32_t(255 - i * 28)));
+        d(simdl::ColorA(uint32_t(255 - i * 28)));
         d.Disc(cx + 14 * scale * std::sin(a), cy - 14 * scale * std::cos(a), 3 * scale, 0, false);
     }
     d.End();

@@ -1,10 +1,11 @@
-// Display-list instruction encoders, for the co-processor model (which emits
-// words into RAM_DL) and for tests that build lists by hand.
+// Display-list instruction encoders of the chip model: the co-processor model emits these words
+// into RAM_DL and tests build lists with them. Written apart from the driver's encodings, in a
+// namespace of their own, so that the model checks the driver instead of sharing its mistakes.
 #pragma once
 
 #include <cstdint>
 
-namespace dl {
+namespace simdl {
 
 enum Primitive : uint32_t { kBitmaps = 1, kPoints = 2, kLines = 3, kLineStrip = 4, kRects = 9 };
 
@@ -138,4 +139,4 @@ constexpr uint32_t Vertex2ii(uint32_t x, uint32_t y, uint32_t handle, uint32_t c
            (cell & 0x7F);
 }
 
-} // namespace dl
+} // namespace simdl

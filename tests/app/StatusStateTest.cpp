@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "StatusTestSupport.h"
 
@@ -90,6 +92,43 @@ TEST_F(StatusStateReset, KeepsArrayEntriesBeyondTheFirst) {
     EXPECT_FLOAT_EQ(liveState.insOffsets[0], 0.0f);
     EXPECT_FLOAT_EQ(liveState.insOffsets[11], 12.0f);
     EXPECT_STREQ(liveState.mountPoints[1], "KEPT");
+}
+
+// The reset writes the start-value rows (text fields are zero-padded to their
+// capacity), settings 1..9 of the ports and the changed mark; every other
+// byte of the record keeps what it held.
+TEST_F(StatusStateReset, WritesOnlyItsRowsThePortSettingsAndTheMark) {
+    std::vector<bool> written(sizeof(DisplayState), false);
+    auto mark = [&](size_t offset, size_t size) {
+        ASSERT_LE(offset + size, sizeof(DisplayState));
+        for (size_t i = 0; i < size; ++i)
+            written[offset + i] = true;
+    };
+    size_t previousEnd = 0;
+    for (size_t r = 0; r < kStatusStartValueCount; ++r) {
+        const StatusStartValue& row = kStatusStartValues[r];
+        EXPECT_GE(row.offset, previousEnd) << row.field << ": rows in record order, no overlap";
+        previousEnd = row.offset + row.size;
+        mark(row.offset, row.size);
+    }
+    mark(offsetof(DisplayState, updated), sizeof(int));
+    for (int entry = 0; entry < kPortCount; ++entry) {
+        for (int i = 0; i < kPortSettingsUsed; ++i)
+            mark(offsetof(DisplayState, portTable) + sizeof(PortEntry) * size_t(entry) +
+                     sizeof liveState.portTable[0].settings[0] * size_t(i),
+                 1);
+    }
+
+    std::memset(&liveState, 0x5A, sizeof(liveState));
+    StatusState_Reset();
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&liveState);
+    size_t kept = 0;
+    for (size_t i = 0; i < sizeof(DisplayState); ++i) {
+        if (written[i]) continue;
+        ++kept;
+        ASSERT_EQ(bytes[i], 0x5A) << "byte " << i << " changed";
+    }
+    EXPECT_GT(kept, sizeof(liveState.mountPoints) - sizeof(liveState.mountPoints[0]));
 }
 
 TEST_F(StatusStateReset, ClearsSettingsOneToNineOfEveryPort) {

@@ -10,13 +10,14 @@
 #include <string>
 
 #include "DisplayState.h"
+#include "ResetForTest.h"
 #include "StatusMessage.h"
 #include "StatusState.h"
 
 class LiveStateTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::memset(&liveState, 0, sizeof(liveState));
+        AppCore_ResetForTest();
         StatusState_Reset();
     }
 

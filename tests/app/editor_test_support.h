@@ -17,6 +17,7 @@
 #include "DisplayState.h"
 #include "EditorValues.h"
 #include "NavigationState.h"
+#include "ResetForTest.h"
 #include "ScreenEditors.h"
 #include "StatusLink.h"
 
@@ -53,10 +54,7 @@ class SendCapture {
 
 class EditorTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Navigation_Reset();
-        std::memset(&editorValues, 0, sizeof editorValues);
-    }
+    void SetUp() override { AppCore_ResetForTest(); }
 
     // Puts the focus of `screen` on `field` and presses `keys` in edit mode;
     // returns the effects of all of them together.

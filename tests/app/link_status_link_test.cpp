@@ -10,6 +10,7 @@
 
 #include "CommandLines.h"
 #include "DisplayState.h"
+#include "ResetForTest.h"
 #include "StatusLink.h"
 #include "link_test_support.h"
 
@@ -22,11 +23,8 @@ using linktest::WaitFor;
 
 class StatusLinkTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        StatusLink_Stop();
-        StatusLink_SetLineHandler(nullptr, nullptr);
-        StatusLink_SetPort(kStatusServicePort);
-    }
+    void SetUp() override { AppCore_ResetForTest(); }
+    void TearDown() override { AppCore_ResetForTest(); }
 
     // Connects the link to `server`; with `record` the received lines go to
     // the recorder instead of the dispatcher.

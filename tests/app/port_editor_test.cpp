@@ -15,6 +15,7 @@
 #include "CommandValueLists.h"
 #include "NavigationState.h"
 #include "PortEditor.h"
+#include "ResetForTest.h"
 #include "ScreenEditors.h"
 
 namespace {
@@ -53,9 +54,7 @@ class PortEditorTest : public ::testing::Test {
         state->rtkMode = 1;
         state->insSpanFlag = 1;
         state->maxOutputRate = 100;
-        editorValues.serial = SerialPortEditor{};
-        editorValues.networkPort = NetworkPortEditor{};
-        Navigation_Reset();
+        AppCore_ResetForTest();
     }
 
     // Settings 1..9 of port table entry `entry` (0..2 serial, 3..5 network).

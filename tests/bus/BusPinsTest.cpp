@@ -23,12 +23,9 @@ struct BusPins : ::testing::Test {
     void SetUp() override {
         SimWire_Reset();
         SimClock_Reset();
+        Bus_ResetForTest();
     }
-    void TearDown() override {
-        for (GpioPin* p :
-             {&g_busPins.sck, &g_busPins.miso, &g_busPins.mosi, &g_busPins.csN, &g_busPins.pdN})
-            GpioPin_Release(p);
-    }
+    void TearDown() override { Bus_ResetForTest(); }
 };
 
 TEST_F(BusPins, DisplayControllerPrintsThePinsAndRetriesEachPin) {

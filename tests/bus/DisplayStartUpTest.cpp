@@ -24,6 +24,7 @@ struct Waits {
 };
 
 TEST(StartUp, DisplayControllerPrintsItsLinesAndProgramsThePanel) {
+    Bus_ResetForTest(); // the one-time platform start runs again
     SimRig rig;
     Waits waits;
     HalContext ctx;

@@ -38,10 +38,10 @@ class ControllerFixture : public ::testing::Test {
         rig = std::make_unique<SimRig>(options);
         ChipDraw_SetRendering(rig->chip, rendering);
         Hal_Init(&hal);
+        App_ResetForTest();
         Gfx_SetHal(&hal);
         TickTimer_Start();
         Graphics_Startup(&hal);
-        App_ResetLogic();
         server = std::make_unique<linktest::TestServer>(listening);
         StatusLink_SetPort(server->port());
         entry = App_EntryPoints();
@@ -50,13 +50,12 @@ class ControllerFixture : public ::testing::Test {
 
     void TearDown() override {
         StatusLink_Stop();
-        StatusLink_SetPort(kStatusServicePort);
         server.reset();
         for (Widget*& page : appObject.pages) {
             if (page) Page_Destroy(Page_Of(page));
             page = nullptr;
         }
-        Gfx_SetHal(nullptr);
+        App_ResetForTest();
         rig.reset();
     }
 

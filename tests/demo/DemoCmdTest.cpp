@@ -4,6 +4,7 @@
 #include "ChipAccess.h"
 #include "ChipRegisters.h"
 #include "DemoDl.h"
+#include "DemoFrame.h"
 #include "SimRig.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ ChipOptions Recording() {
 
 struct DemoCmd : ::testing::Test {
     SimRig rig{Recording()};
+
+    void SetUp() override { Demo_ResetForTest(); }
 
     uint32_t Offset() { return rig.chip.Register(REG_CMD_WRITE); }
     // Each value written to REG_CMD_WRITE, in order.
@@ -178,6 +181,60 @@ TEST_F(DemoCmd, FaultEndsTheIdleWaitsAndTheStream) {
     std::vector<uint8_t> data(5000, 1);
     Demo_CmdStream(data.data(), uint32_t(data.size())); // gives up instead of waiting for ever
     EXPECT_EQ(rig.chip.Register(REG_CMD_READ), kCoprocessorFault);
+}
+
+// A fault (REG_CMD_READ reads 0xFFF) ends the idle waits and stops a stream
+// before its next chunk; after the chip's co-processor reset the writer picks
+// up the new write offset and draws again.  The stream is a CMD_MEMWRITE of
+// `declared` bytes followed by 0xFF bytes: what lies past the declared
+// payload is an unknown command, which faults the co-processor in the chunk
+// that carries it.
+TEST_F(DemoCmd, CoprocessorFaultStopsTheStreamAndAResetRecovers) {
+    struct Case {
+        const char* name;
+        bool faultFirst;
+        uint32_t declared;
+        uint32_t length;
+        size_t chunksFed;
+        bool faulted;
+    } cases[] = {
+        {"healthy stream is fed whole", false, 3500, 3500, 4, false},
+        {"fault before the stream: nothing fed", true, 3500, 3500, 0, true},
+        {"fault in the first chunk", false, 0, 5000, 1, true},
+        {"fault in the second chunk", false, 1200, 5000, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.faultFirst) rig.chip.InjectCoprocessorFault();
+        const std::vector<uint8_t> data(c.length, 0xFF);
+        rig.chip.ClearTransactions();
+        Demo_CmdBegin();
+        Demo_Word(0xFFFFFF1A); // CMD_MEMWRITE
+        Demo_Word(8192);
+        Demo_Word(c.declared);
+        Demo_CmdEnd();
+        Demo_CmdStream(data.data(), c.length);
+        Demo_CmdWait();
+        // The first REG_CMD_WRITE ends the command; each chunk adds one.
+        EXPECT_EQ(WriteOffsets().size(), 1 + c.chunksFed);
+        EXPECT_EQ(rig.chip.CoprocessorFaulted(), c.faulted);
+
+        // Recovery as the chip wants it: hold the co-processor in reset, release.
+        MCU_Wr8(REG_CPURESET, 1);
+        MCU_Wr8(REG_CPURESET, 0);
+        ASSERT_FALSE(rig.chip.CoprocessorFaulted());
+        rig.chip.ClearLog();
+        Demo_CmdBegin();
+        EXPECT_EQ(Demo_CmdOffset(), 0u);
+        Demo_Text(10, 20, 28, 0, "again");
+        Demo_CmdEnd();
+        Demo_CmdWait();
+        std::vector<const CoLogEntry*> texts = rig.chip.CurrentFrame().Commands(CMD_TEXT);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0]->text, "again");
+        EXPECT_EQ(Demo_CmdOffset(), 20u);
+        EXPECT_EQ(rig.chip.Register(REG_CMD_READ), 20u);
+    }
 }
 
 TEST_F(DemoCmd, WriteBlobIsOneFrameAndRefusesMoreThan65535Bytes) {

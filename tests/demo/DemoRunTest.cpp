@@ -105,8 +105,8 @@ TEST(DemoRun, FlashingDotAlternatesARedDiscAndBlack) {
         EXPECT_EQ(Frame_Rgb(f, 171, 171), 0u) << i; // outside the disc on the diagonal
         EXPECT_EQ(Frame_Rgb(f, 172, 172), disc) << i;
         EXPECT_EQ(Frame_Rgb(f, 171, 200), disc) << i;
-        EXPECT_TRUE(HasWord(r.shots[i].log, dl::PointSize(640)));
-        EXPECT_TRUE(HasWord(r.shots[i].log, dl::Vertex2f(200 * 16, 200 * 16)));
+        EXPECT_TRUE(HasWord(r.shots[i].log, simdl::PointSize(640)));
+        EXPECT_TRUE(HasWord(r.shots[i].log, simdl::Vertex2f(200 * 16, 200 * 16)));
     }
 }
 
@@ -116,9 +116,9 @@ TEST(DemoRun, VertexTranslateDrawsTheLettersAtTheirShiftedPlaces) {
     EXPECT_TRUE(Contains(r.out, "End of APP_VertexTranslate()\n"));
     ASSERT_EQ(r.shots.size(), 1u);
     const FrameRecord& log = r.shots[0].log;
-    EXPECT_TRUE(HasWord(log, dl::Vertex2ii(100, 100, 30, 'A')));
-    EXPECT_TRUE(HasWord(log, dl::VertexTranslateX(4000)));
-    EXPECT_TRUE(HasWord(log, dl::Vertex2ii(500, 200, 30, 'E')));
+    EXPECT_TRUE(HasWord(log, simdl::Vertex2ii(100, 100, 30, 'A')));
+    EXPECT_TRUE(HasWord(log, simdl::VertexTranslateX(4000)));
+    EXPECT_TRUE(HasWord(log, simdl::Vertex2ii(500, 200, 30, 'E')));
     // A is on the panel in red; B to E lie right of its 320 pixels.
     int red = 0, other = 0;
     for (int y = 0; y < kFrameHeight; ++y)
@@ -141,12 +141,12 @@ TEST(DemoRun, LineStripPlotsTheHeightTable) {
     // The strip: BEGIN(LINE_STRIP) then a vertex per table entry.
     const std::vector<uint32_t>& w = log.displayList;
     size_t begin = 0;
-    while (begin < w.size() && w[begin] != dl::Begin(dl::kLineStrip))
+    while (begin < w.size() && w[begin] != simdl::Begin(simdl::kLineStrip))
         ++begin;
     ASSERT_LT(begin + 350, w.size());
     for (uint32_t i = 0; i < 350; ++i)
         ASSERT_EQ(w[begin + 1 + i],
-                  dl::Vertex2f(int32_t(40 + i) * 16, (240 - kDemoPlotHeights[i]) * 16))
+                  simdl::Vertex2f(int32_t(40 + i) * 16, (240 - kDemoPlotHeights[i]) * 16))
             << i;
     for (uint32_t i = 0; i < 280; i += 7) {
         int y = 240 - kDemoPlotHeights[i];
@@ -155,7 +155,7 @@ TEST(DemoRun, LineStripPlotsTheHeightTable) {
         }
     }
     EXPECT_EQ(Frame_Rgb(*r.shots[0].pixels, 40, 100), 0x808080u); // the vertical axis
-    EXPECT_TRUE(HasWord(log, dl::Begin(dl::kLines)));
+    EXPECT_TRUE(HasWord(log, simdl::Begin(simdl::kLines)));
 }
 
 TEST(DemoRun, TextShowsTheFixedTextsAndEnds) {
@@ -250,11 +250,11 @@ TEST(DemoRun, DigitsFontWritesInHandleFourteen) {
     const FrameRecord& log = r.shots[0].log;
     ASSERT_EQ(log.Commands(0xFFFFFF2B).size(), 1u);
     EXPECT_EQ(log.Commands(0xFFFFFF2B)[0]->args, (std::vector<int64_t>{14, 1000}));
-    EXPECT_TRUE(HasWord(log, dl::BitmapSource(uint32_t(-1252))));
-    EXPECT_TRUE(HasWord(log, dl::BitmapLayout(1, 3, 25)));
+    EXPECT_TRUE(HasWord(log, simdl::BitmapSource(uint32_t(-1252))));
+    EXPECT_TRUE(HasWord(log, simdl::BitmapLayout(1, 3, 25)));
     const char* hello = "HELLO";
     for (uint32_t i = 0; i < 5; ++i)
-        EXPECT_TRUE(HasWord(log, dl::Vertex2ii(100 + 18 * i, 100, 14, uint32_t(hello[i]))));
+        EXPECT_TRUE(HasWord(log, simdl::Vertex2ii(100 + 18 * i, 100, 14, uint32_t(hello[i]))));
     ASSERT_EQ(log.Commands(0xFFFFFF2E).size(), 1u);
     EXPECT_EQ(log.Commands(0xFFFFFF2E)[0]->text, "12345");
     // Glyph pixels inside the five 18x25 cells, nothing elsewhere.

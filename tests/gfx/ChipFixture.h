@@ -13,6 +13,7 @@
 #include "ChipRegisters.h"
 #include "DlState.h"
 #include "GfxContext.h"
+#include "GfxReset.h"
 #include "Hal.h"
 #include "SimRig.h"
 #include "Touch.h"
@@ -28,18 +29,19 @@ class ChipFixture : public ::testing::Test {
         rig = std::make_unique<SimRig>(options);
         chip = &rig->chip;
         Hal_Init(&hal);
+        ResetLayers();
         Gfx_SetHal(&hal);
-        Gfx_SetFrameCounter(0);
-        Dl_SetCacheEnabled(true);
-        Dl_Reset();
-        Touch_Reset();
         chip->ClearLog();
     }
 
     void TearDown() override {
-        Gfx_SetHal(nullptr);
+        ResetLayers();
         rig.reset();
     }
+
+    // Every file-scope state the suite's layers keep, back to start values;
+    // suites over higher layers reset those too.
+    virtual void ResetLayers() { Gfx_ResetForTest(); }
 
     const FrameRecord& Frame() const { return chip->CurrentFrame(); }
 

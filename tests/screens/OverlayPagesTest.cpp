@@ -20,8 +20,6 @@ class OverlayPagesTest : public PageFixture {
   protected:
     void SetUp() override {
         PageFixture::SetUp();
-        Timer_ClearAll();
-        FrameTime_Set(0);
         // The bitmap records are global: forget what earlier tests loaded.
         for (BitmapInfo& info : screenBitmaps) {
             info.allocation = 64;

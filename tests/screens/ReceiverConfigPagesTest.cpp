@@ -264,12 +264,6 @@ Rect LineRect(const std::string& line) {
 
 class ReceiverConfigPages : public PageFixture {
   protected:
-    void SetUp() override {
-        PageFixture::SetUp();
-        std::memset(&editorValues, 0, sizeof editorValues);
-        Navigation_Reset();
-    }
-
     Page* Open(const PageDescription& d) {
         Page* page = Build(d.create);
         navigation.configIndex = d.screen;

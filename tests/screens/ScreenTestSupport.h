@@ -30,9 +30,11 @@
 #include "Page.h"
 #include "Panel.h"
 #include "PngWriter.h"
+#include "ResetForTest.h"
 #include "ScreenThemes.h"
 #include "StatusState.h"
 #include "Theme.h"
+#include "UiReset.h"
 
 // One CMD_TEXT as the chip decoded it, with the ROM font its handle was bound
 // to.
@@ -53,9 +55,6 @@ class PageFixture : public ChipFixture {
     void SetUp() override {
         ChipFixture::SetUp();
         FontHeights_Load(&hal);
-        GpuAlloc_Init(GpuAlloc_Instance());
-        Bitmap_ResetHandles();
-        Theme_SetCurrent(nullptr);
         ResetState();
         // Handles 16..31 start as the ROM fonts of the same number.
         for (int h = 0; h < kHandles; ++h)
@@ -70,8 +69,15 @@ class PageFixture : public ChipFixture {
         ChipFixture::TearDown();
     }
 
-    // Start values, as after connecting.
+    void ResetLayers() override {
+        Ui_ResetForTest();
+        AppCore_ResetForTest();
+    }
+
+    // Application state as at program start, then the state record's start
+    // values as after connecting.
     void ResetState() {
+        AppCore_ResetForTest();
         StatusState_Reset();
         state = liveState;
     }

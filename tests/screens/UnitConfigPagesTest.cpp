@@ -170,8 +170,6 @@ class ConfigPages : public PageFixture {
   protected:
     void SetUp() override {
         PageFixture::SetUp();
-        Navigation_Reset();
-        editorValues = EditorValues{};
         state.rtkMode = 1;
         editorValues.serial.rtkMode = 1; // loaded for a rover
         editorValues.networkPort.rtkMode = 1;
@@ -630,8 +628,6 @@ std::vector<DrawCase> DrawCases() {
 TEST_F(ConfigPages, DrawsTheEditingValues) {
     for (const DrawCase& c : DrawCases()) {
         SCOPED_TRACE(c.name);
-        Navigation_Reset();
-        editorValues = EditorValues{};
         ResetState();
         c.setup(state);
         Page* page = Build(c.create);

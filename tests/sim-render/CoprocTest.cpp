@@ -68,9 +68,9 @@ struct Coproc : ::testing::Test {
         return simfonts::Font_ParseMetrics(block);
     }
     // A frame: DLSTART, CLEAR, ... then DISPLAY, SWAP.
-    void Open() { Words({0xFFFFFF00, dl::ClearColorRgb(0), dl::Clear(1, 1, 1)}); }
+    void Open() { Words({0xFFFFFF00, simdl::ClearColorRgb(0), simdl::Clear(1, 1, 1)}); }
     void Close() {
-        Words({dl::Display(), 0xFFFFFF01});
+        Words({simdl::Display(), 0xFFFFFF01});
         Go();
     }
     void Frame(std::initializer_list<uint32_t> ws) {
@@ -100,10 +100,11 @@ TEST_F(Coproc, TextAdvancesByTheFontWidthsAndAlignsByItsOptions) {
         ASSERT_TRUE(Idle());
         EXPECT_EQ(DlWords(),
                   (std::vector<uint32_t>{
-                      dl::Begin(dl::kBitmaps), dl::Vertex2ii(uint32_t(c.x), uint32_t(c.y), 28, 'H'),
-                      dl::Vertex2ii(uint32_t(c.x + m.widths[int('H')]), uint32_t(c.y), 28, 'i'),
-                      dl::Vertex2ii(uint32_t(c.x + m.widths[int('H')] + m.widths[int('i')]),
-                                    uint32_t(c.y), 28, '!')}))
+                      simdl::Begin(simdl::kBitmaps),
+                      simdl::Vertex2ii(uint32_t(c.x), uint32_t(c.y), 28, 'H'),
+                      simdl::Vertex2ii(uint32_t(c.x + m.widths[int('H')]), uint32_t(c.y), 28, 'i'),
+                      simdl::Vertex2ii(uint32_t(c.x + m.widths[int('H')] + m.widths[int('i')]),
+                                       uint32_t(c.y), 28, '!')}))
             << "options " << c.options;
         const CoLogEntry& e = *chip.CurrentFrame().Commands(0xFFFFFF0C).at(0);
         EXPECT_EQ(e.text, "Hi!");
@@ -116,16 +117,17 @@ TEST_F(Coproc, TextOutsideVertex2iiRangeUsesVertex2fInASavedContext) {
     Words({0xFFFFFF00, 0xFFFFFF0C, Pair(-3, 600), Pair(26, 0)});
     Str("ab");
     Go();
-    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{dl::Begin(dl::kBitmaps), dl::SaveContext(),
-                                                dl::BitmapHandle(26), dl::VertexFormat(0),
-                                                dl::Cell('a'), dl::Vertex2f(-3, 600), dl::Cell('b'),
-                                                dl::Vertex2f(-3 + m.widths[int('a')], 600),
-                                                dl::RestoreContext()}));
+    EXPECT_EQ(DlWords(),
+              (std::vector<uint32_t>{simdl::Begin(simdl::kBitmaps), simdl::SaveContext(),
+                                     simdl::BitmapHandle(26), simdl::VertexFormat(0),
+                                     simdl::Cell('a'), simdl::Vertex2f(-3, 600), simdl::Cell('b'),
+                                     simdl::Vertex2f(-3 + m.widths[int('a')], 600),
+                                     simdl::RestoreContext()}));
 }
 
 TEST_F(Coproc, RomFontTextIsDrawnWithItsGlyphs) {
     Open();
-    Words({dl::ColorRgb(0xFFFFFF), 0xFFFFFF0C, Pair(10, 10), Pair(31, 0)});
+    Words({simdl::ColorRgb(0xFFFFFF), 0xFFFFFF0C, Pair(10, 10), Pair(31, 0)});
     Str("W");
     Close();
     const simfonts::FontMetrics m = Rom(31);
@@ -178,9 +180,10 @@ TEST_F(Coproc, SetFontBindsAMetricBlockInGraphicsMemory) {
     Words({0xFFFFFF2B, 14, 1000, 0xFFFFFF0C, Pair(100, 100), Pair(14, 0)});
     Str("AIB");
     Go();
-    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{
-                             dl::Begin(dl::kBitmaps), dl::Vertex2ii(100, 100, 14, 'A'),
-                             dl::Vertex2ii(118, 100, 14, 'I'), dl::Vertex2ii(125, 100, 14, 'B')}));
+    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{simdl::Begin(simdl::kBitmaps),
+                                                simdl::Vertex2ii(100, 100, 14, 'A'),
+                                                simdl::Vertex2ii(118, 100, 14, 'I'),
+                                                simdl::Vertex2ii(125, 100, 14, 'B')}));
     Words({0xFFFFFF2B, 14, RAM_DL}); // not in memory that holds fonts
     Go();
     EXPECT_EQ(chip.Register(REG_CMD_READ), kCoprocessorFault);
@@ -191,13 +194,13 @@ TEST_F(Coproc, RomFontBindsAHandleAndEmitsItsBitmapSetup) {
     Words({0xFFFFFF3F, 1, 34, 0xFFFFFF0C, Pair(0, 0), Pair(1, 0)});
     Str("7");
     Go();
-    EXPECT_EQ(DlWords(),
-              (std::vector<uint32_t>{dl::BitmapHandle(1), dl::BitmapSource(m.address),
-                                     dl::BitmapLayout(m.format, m.stride, m.height),
-                                     dl::BitmapLayoutH(m.stride, m.height),
-                                     dl::BitmapSize(0, 0, 0, m.maxWidth, m.height),
-                                     dl::BitmapSizeH(m.maxWidth, m.height), dl::Begin(dl::kBitmaps),
-                                     dl::Vertex2ii(0, 0, 1, '7')}));
+    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{
+                             simdl::BitmapHandle(1), simdl::BitmapSource(m.address),
+                             simdl::BitmapLayout(m.format, m.stride, m.height),
+                             simdl::BitmapLayoutH(m.stride, m.height),
+                             simdl::BitmapSize(0, 0, 0, m.maxWidth, m.height),
+                             simdl::BitmapSizeH(m.maxWidth, m.height),
+                             simdl::Begin(simdl::kBitmaps), simdl::Vertex2ii(0, 0, 1, '7')}));
     Words({0xFFFFFF3F, 1, 35});
     Go();
     EXPECT_EQ(chip.Register(REG_CMD_READ), kCoprocessorFault);
@@ -206,12 +209,12 @@ TEST_F(Coproc, RomFontBindsAHandleAndEmitsItsBitmapSetup) {
 TEST_F(Coproc, SetBitmapEmitsSourceLayoutAndSize) {
     Words({0xFFFFFF43, 4096, Pair(7, 58), 75, 0xFFFFFF43, 0, Pair(1, 600), 2});
     Go();
-    EXPECT_EQ(DlWords(),
-              (std::vector<uint32_t>{dl::BitmapSource(4096), dl::BitmapLayout(7, 116, 75),
-                                     dl::BitmapLayoutH(116, 75), dl::BitmapSize(0, 0, 0, 58, 75),
-                                     dl::BitmapSizeH(58, 75), dl::BitmapSource(0),
-                                     dl::BitmapLayout(1, 75, 2), dl::BitmapLayoutH(75, 2),
-                                     dl::BitmapSize(0, 0, 0, 600, 2), dl::BitmapSizeH(600, 2)}));
+    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{
+                             simdl::BitmapSource(4096), simdl::BitmapLayout(7, 116, 75),
+                             simdl::BitmapLayoutH(116, 75), simdl::BitmapSize(0, 0, 0, 58, 75),
+                             simdl::BitmapSizeH(58, 75), simdl::BitmapSource(0),
+                             simdl::BitmapLayout(1, 75, 2), simdl::BitmapLayoutH(75, 2),
+                             simdl::BitmapSize(0, 0, 0, 600, 2), simdl::BitmapSizeH(600, 2)}));
 }
 
 std::vector<uint8_t> TestPng(int w, int h) {
@@ -238,9 +241,9 @@ TEST_F(Coproc, LoadImageDecodesToRgb565AndReportsItsProperties) {
     EXPECT_EQ(chip.Read16(2000), 0x001F); // blue
     EXPECT_EQ(chip.Read16(2002), 0xF800); // red
     EXPECT_EQ(DlWords(),
-              (std::vector<uint32_t>{dl::BitmapSource(2000), dl::BitmapLayout(7, 10, 3),
-                                     dl::BitmapLayoutH(10, 3), dl::BitmapSize(0, 0, 0, 5, 3),
-                                     dl::BitmapSizeH(5, 3)}));
+              (std::vector<uint32_t>{simdl::BitmapSource(2000), simdl::BitmapLayout(7, 10, 3),
+                                     simdl::BitmapLayoutH(10, 3), simdl::BitmapSize(0, 0, 0, 5, 3),
+                                     simdl::BitmapSizeH(5, 3)}));
     const CoLogEntry& load = *chip.CurrentFrame().Commands(0xFFFFFF24).at(0);
     EXPECT_EQ(load.payloadBytes, (png.size() + 3) & ~size_t(3));
     // CMD_GETPTR reports the same end.
@@ -263,8 +266,8 @@ TEST_F(Coproc, LoadImageWithNoDlEmitsNothingAndTakesOnlyItsOwnWords) {
     Str("x");
     Go();
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(DlWords(),
-              (std::vector<uint32_t>{dl::Begin(dl::kBitmaps), dl::Vertex2ii(1, 2, 20, 'x')}));
+    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{simdl::Begin(simdl::kBitmaps),
+                                                simdl::Vertex2ii(1, 2, 20, 'x')}));
     EXPECT_EQ(chip.Read16(2), 0xF800);
 }
 
@@ -283,18 +286,18 @@ TEST_F(Coproc, MatrixCommandsWriteTheInverseAsBitmapTransform) {
            uint32_t(2 << 16), 0xFFFFFF2A});
     Go();
     // ... so bitmap = screen / 2 - (5, 0): A = E = 0.5, C = -5 px.
-    EXPECT_EQ(DlWords(),
-              (std::vector<uint32_t>{dl::BitmapTransform(0, 128), dl::BitmapTransform(1, 0),
-                                     dl::BitmapTransform(2, -5 * 256), dl::BitmapTransform(3, 0),
-                                     dl::BitmapTransform(4, 128), dl::BitmapTransform(5, 0)}));
+    EXPECT_EQ(DlWords(), (std::vector<uint32_t>{
+                             simdl::BitmapTransform(0, 128), simdl::BitmapTransform(1, 0),
+                             simdl::BitmapTransform(2, -5 * 256), simdl::BitmapTransform(3, 0),
+                             simdl::BitmapTransform(4, 128), simdl::BitmapTransform(5, 0)}));
     chip.ClearLog();
     // A quarter turn: x' = -y, y' = x on the screen; the inverse has B = 1, D = -1.
     Words({0xFFFFFF26, 0xFFFFFF29, 16384, 0xFFFFFF2A});
     Go();
     EXPECT_EQ(DlWords(),
-              (std::vector<uint32_t>{dl::BitmapTransform(0, 0), dl::BitmapTransform(1, 256),
-                                     dl::BitmapTransform(2, 0), dl::BitmapTransform(3, -256),
-                                     dl::BitmapTransform(4, 0), dl::BitmapTransform(5, 0)}));
+              (std::vector<uint32_t>{simdl::BitmapTransform(0, 0), simdl::BitmapTransform(1, 256),
+                                     simdl::BitmapTransform(2, 0), simdl::BitmapTransform(3, -256),
+                                     simdl::BitmapTransform(4, 0), simdl::BitmapTransform(5, 0)}));
 }
 
 TEST_F(Coproc, BitmapTransformSolvesThreePointPairs) {
@@ -304,8 +307,8 @@ TEST_F(Coproc, BitmapTransformSolvesThreePointPairs) {
         {0xFFFFFF21, f(0), f(0), f(10), f(0), f(0), f(10), f(0), f(0), f(5), f(0), f(0), f(5), 0});
     Go();
     EXPECT_EQ(Result(1), 0u);
-    EXPECT_EQ(DlWords().at(0), dl::BitmapTransform(0, 128));
-    EXPECT_EQ(DlWords().at(4), dl::BitmapTransform(4, 128));
+    EXPECT_EQ(DlWords().at(0), simdl::BitmapTransform(0, 128));
+    EXPECT_EQ(DlWords().at(4), simdl::BitmapTransform(4, 128));
     chip.ClearLog();
     Words({0xFFFFFF21, f(0), f(0), f(1), f(1), f(2), f(2), f(0), f(0), f(5), f(0), f(0), f(5), 0});
     Go();
@@ -318,10 +321,10 @@ TEST_F(Coproc, TouchReadsTagAndTrackerOfTheLastFrame) {
     EXPECT_EQ(chip.Register(REG_TOUCH_TAG_XY), 0x80008000u);
     EXPECT_EQ(chip.Register(REG_TOUCH_TAG), 0u);
     // A vertical tracked bar (tag 5) and a rotary area (tag 6).
-    Frame({dl::LineWidth(8), dl::Begin(dl::kRects), dl::Tag(5), dl::Vertex2ii(300, 100, 0, 0),
-           dl::Vertex2ii(315, 199, 0, 0), dl::Tag(6), dl::Vertex2ii(0, 0, 0, 0),
-           dl::Vertex2ii(99, 99, 0, 0), 0xFFFFFF2C, Pair(300, 100), Pair(16, 100), 5, 0xFFFFFF2C,
-           Pair(50, 50), Pair(1, 1), 6});
+    Frame({simdl::LineWidth(8), simdl::Begin(simdl::kRects), simdl::Tag(5),
+           simdl::Vertex2ii(300, 100, 0, 0), simdl::Vertex2ii(315, 199, 0, 0), simdl::Tag(6),
+           simdl::Vertex2ii(0, 0, 0, 0), simdl::Vertex2ii(99, 99, 0, 0), 0xFFFFFF2C, Pair(300, 100),
+           Pair(16, 100), 5, 0xFFFFFF2C, Pair(50, 50), Pair(1, 1), 6});
     ASSERT_TRUE(Idle());
     ChipDraw_Touch(chip, 305, 150);
     EXPECT_EQ(chip.Register(REG_TOUCH_SCREEN_XY), uint32_t(305 << 16 | 150));
@@ -358,8 +361,8 @@ TEST_F(Coproc, CalibrateWaitsForTheScriptedTapsThenAnswersOne) {
 }
 
 TEST_F(Coproc, Snapshot2CopiesTheShownPixels) {
-    Frame({dl::ClearColorRgb(0x123456), dl::Clear(1, 1, 1), dl::ColorRgb(0xFF0000),
-           dl::PointSize(8), dl::Begin(dl::kPoints), dl::Vertex2ii(3, 7, 0, 0)});
+    Frame({simdl::ClearColorRgb(0x123456), simdl::Clear(1, 1, 1), simdl::ColorRgb(0xFF0000),
+           simdl::PointSize(8), simdl::Begin(simdl::kPoints), simdl::Vertex2ii(3, 7, 0, 0)});
     Words({0xFFFFFF37, 0x20, 5000, Pair(2, 7), Pair(3, 1), 0xFFFFFF37, 7, 6000, Pair(318, 0),
            Pair(4, 1)});
     Go();
@@ -376,8 +379,8 @@ TEST_F(Coproc, Snapshot2CopiesTheShownPixels) {
 
 TEST_F(Coproc, SetRotateTurnsThePicture) {
     Words({0xFFFFFF36, 2});
-    Frame({dl::ColorRgb(0xFFFFFF), dl::PointSize(8), dl::Begin(dl::kPoints),
-           dl::Vertex2ii(0, 0, 0, 0)});
+    Frame({simdl::ColorRgb(0xFFFFFF), simdl::PointSize(8), simdl::Begin(simdl::kPoints),
+           simdl::Vertex2ii(0, 0, 0, 0)});
     EXPECT_EQ(chip.Register(REG_ROTATE), 2u);
     EXPECT_EQ(Frame_Rgb(Shown(), kFrameWidth - 1, kFrameHeight - 1), 0xFFFFFFu);
     EXPECT_EQ(Frame_Rgb(Shown(), 0, 0), 0u);
@@ -385,8 +388,8 @@ TEST_F(Coproc, SetRotateTurnsThePicture) {
 
 TEST_F(Coproc, ButtonShowsItsFaceAndLabelAndKeepsTheListState) {
     Open();
-    Words({0xFFFFFF0A, 0x0000FF, dl::ColorRgb(0xFFFFFF), 0xFFFFFF0D, Pair(100, 100), Pair(80, 30),
-           Pair(27, 256)});
+    Words({0xFFFFFF0A, 0x0000FF, simdl::ColorRgb(0xFFFFFF), 0xFFFFFF0D, Pair(100, 100),
+           Pair(80, 30), Pair(27, 256)});
     Str("Go");
     Close();
     ASSERT_TRUE(Idle());
@@ -400,7 +403,7 @@ TEST_F(Coproc, ButtonShowsItsFaceAndLabelAndKeepsTheListState) {
     EXPECT_GT(white, 10); // the label
     // The face was drawn in a saved context: the list's colour is back.
     const std::vector<uint32_t>& words = chip.Frames().back().dlWords;
-    EXPECT_EQ(words[3], dl::SaveContext());
+    EXPECT_EQ(words[3], simdl::SaveContext());
 }
 
 TEST_F(Coproc, SliderAndToggleShowTheirValue) {
@@ -482,7 +485,7 @@ TEST_F(Coproc, WidgetsDrawInTheirAreaAndRestoreTheContext) {
     for (const Case& c : cases) {
         chip.ClearLog();
         Open();
-        Word(dl::ColorRgb(0xFFFFFF));
+        Word(simdl::ColorRgb(0xFFFFFF));
         for (uint32_t w : c.words)
             Word(w);
         if (c.text) Str(c.text);
@@ -500,8 +503,8 @@ TEST_F(Coproc, WidgetsDrawInTheirAreaAndRestoreTheContext) {
         EXPECT_EQ(outside, 0) << c.name;
         int depth = 0;
         for (uint32_t w : chip.Frames().back().dlWords) {
-            depth += w == dl::SaveContext();
-            depth -= w == dl::RestoreContext();
+            depth += w == simdl::SaveContext();
+            depth -= w == simdl::RestoreContext();
             EXPECT_GE(depth, 0) << c.name;
         }
         EXPECT_EQ(depth, 0) << c.name;

@@ -40,8 +40,8 @@ struct RenderFixture : ::testing::Test {
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 TEST_F(RenderFixture, PointCoversTheDiscOfItsRadius) {
-    Render({dl::Clear(1, 1, 1), dl::PointSize(3 * 16), dl::Begin(dl::kPoints),
-            dl::Vertex2f(100 * 16, 50 * 16), dl::End(), dl::Display()});
+    Render({simdl::Clear(1, 1, 1), simdl::PointSize(3 * 16), simdl::Begin(simdl::kPoints),
+            simdl::Vertex2f(100 * 16, 50 * 16), simdl::End(), simdl::Display()});
     int lit = 0;
     for (int y = 40; y <= 60; ++y)
         for (int x = 90; x <= 110; ++x) {
@@ -54,8 +54,9 @@ TEST_F(RenderFixture, PointCoversTheDiscOfItsRadius) {
 }
 
 TEST_F(RenderFixture, LineIsACapsuleOfHalfWidthLineWidth) {
-    Render({dl::Clear(1, 1, 1), dl::LineWidth(16), dl::Begin(dl::kLines),
-            dl::Vertex2ii(10, 20, 0, 0), dl::Vertex2ii(30, 20, 0, 0), dl::End(), dl::Display()});
+    Render({simdl::Clear(1, 1, 1), simdl::LineWidth(16), simdl::Begin(simdl::kLines),
+            simdl::Vertex2ii(10, 20, 0, 0), simdl::Vertex2ii(30, 20, 0, 0), simdl::End(),
+            simdl::Display()});
     // Rows 19..21 across x 10..30, plus one pixel of each round cap.
     for (int x = 10; x <= 30; ++x)
         for (int y = 19; y <= 21; ++y)
@@ -67,9 +68,9 @@ TEST_F(RenderFixture, LineIsACapsuleOfHalfWidthLineWidth) {
 }
 
 TEST_F(RenderFixture, LineStripJoinsConsecutiveVertices) {
-    Render({dl::Clear(1, 1, 1), dl::LineWidth(8), dl::Begin(dl::kLineStrip),
-            dl::Vertex2ii(10, 10, 0, 0), dl::Vertex2ii(20, 10, 0, 0), dl::Vertex2ii(20, 30, 0, 0),
-            dl::Display()});
+    Render({simdl::Clear(1, 1, 1), simdl::LineWidth(8), simdl::Begin(simdl::kLineStrip),
+            simdl::Vertex2ii(10, 10, 0, 0), simdl::Vertex2ii(20, 10, 0, 0),
+            simdl::Vertex2ii(20, 30, 0, 0), simdl::Display()});
     EXPECT_EQ(CountLit(), 11 + 20); // (10..20, 10) and (20, 11..30)
     EXPECT_EQ(Frame_Rgb(*frame, 20, 30), kWhite);
     EXPECT_EQ(Frame_Rgb(*frame, 10, 30), 0u);
@@ -78,14 +79,14 @@ TEST_F(RenderFixture, LineStripJoinsConsecutiveVertices) {
 // Draw_RoundRect16 (x, y, w, h, radius) in 1/16 px: LINE_WIDTH radius + 8,
 // RECTS from (x + r, y + r) to (x + w - r - 16, y + h - r - 16).
 std::vector<uint32_t> RoundRect16(int x, int y, int w, int h, int r) {
-    return {dl::Clear(1, 1, 1),
-            dl::LineWidth(uint32_t(r + 8)),
-            dl::Begin(dl::kRects),
-            dl::VertexFormat(4),
-            dl::Vertex2f(x + r, y + r),
-            dl::Vertex2f(x + w - r - 16, y + h - r - 16),
-            dl::End(),
-            dl::Display()};
+    return {simdl::Clear(1, 1, 1),
+            simdl::LineWidth(uint32_t(r + 8)),
+            simdl::Begin(simdl::kRects),
+            simdl::VertexFormat(4),
+            simdl::Vertex2f(x + r, y + r),
+            simdl::Vertex2f(x + w - r - 16, y + h - r - 16),
+            simdl::End(),
+            simdl::Display()};
 }
 
 TEST_F(RenderFixture, RoundRectCoversExactlyItsPixels) {
@@ -192,10 +193,10 @@ TEST_F(RenderFixture, BitmapFormatsDecodeTheirTexels) {
         std::fill(ram.begin(), ram.end(), 0);
         std::copy(c.bytes.begin(), c.bytes.end(), ram.begin() + 256);
         std::copy(c.palette.begin(), c.palette.end(), ram.begin() + 4096);
-        Render({dl::Clear(1, 1, 1), dl::PaletteSource(4096), dl::BitmapHandle(3),
-                dl::BitmapSource(256), dl::BitmapLayout(c.format, c.stride, 2),
-                dl::BitmapSize(0, 0, 0, 2, 2), dl::Begin(dl::kBitmaps), dl::Vertex2ii(40, 50, 3, 0),
-                dl::End(), dl::Display()});
+        Render({simdl::Clear(1, 1, 1), simdl::PaletteSource(4096), simdl::BitmapHandle(3),
+                simdl::BitmapSource(256), simdl::BitmapLayout(c.format, c.stride, 2),
+                simdl::BitmapSize(0, 0, 0, 2, 2), simdl::Begin(simdl::kBitmaps),
+                simdl::Vertex2ii(40, 50, 3, 0), simdl::End(), simdl::Display()});
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(Frame_Rgb(*frame, 40 + i % 2, 50 + i / 2), c.expected[i])
                 << c.name << " texel " << i;
@@ -207,10 +208,10 @@ TEST_F(RenderFixture, BitmapColourIsMultipliedByColorRgbAndCellsStepByCellSize) 
     // Two 1x1 L8 cells: 0x00 and 0xFF; cell 1 drawn in COLOR_RGB (255, 128, 0).
     ram[100] = 0x00;
     ram[101] = 0xFF;
-    Render({dl::Clear(1, 1, 1), dl::BitmapHandle(1), dl::BitmapSource(100),
-            dl::BitmapLayout(kL8, 1, 1), dl::BitmapSize(0, 0, 0, 1, 1), dl::ColorRgb(0xFF8000),
-            dl::Begin(dl::kBitmaps), dl::Vertex2ii(5, 5, 1, 0), dl::Vertex2ii(6, 5, 1, 1),
-            dl::Display()});
+    Render({simdl::Clear(1, 1, 1), simdl::BitmapHandle(1), simdl::BitmapSource(100),
+            simdl::BitmapLayout(kL8, 1, 1), simdl::BitmapSize(0, 0, 0, 1, 1),
+            simdl::ColorRgb(0xFF8000), simdl::Begin(simdl::kBitmaps), simdl::Vertex2ii(5, 5, 1, 0),
+            simdl::Vertex2ii(6, 5, 1, 1), simdl::Display()});
     EXPECT_EQ(Frame_Rgb(*frame, 5, 5), 0u);
     EXPECT_EQ(Frame_Rgb(*frame, 6, 5), 0xFF8000u);
 }
@@ -219,9 +220,9 @@ TEST_F(RenderFixture, BitmapTransformScalesAndRepeatWraps) {
     // 2x1 RGB332: red, blue.  A = 128 halves the texel step: each texel twice.
     ram[0] = 0xE0;
     ram[1] = 0x03;
-    Render({dl::Clear(1, 1, 1), dl::BitmapSource(0), dl::BitmapLayout(kRgb332, 2, 1),
-            dl::BitmapSize(0, 1, 1, 8, 1), dl::BitmapTransform(0, 128), dl::Begin(dl::kBitmaps),
-            dl::Vertex2f(0, 0), dl::Display()});
+    Render({simdl::Clear(1, 1, 1), simdl::BitmapSource(0), simdl::BitmapLayout(kRgb332, 2, 1),
+            simdl::BitmapSize(0, 1, 1, 8, 1), simdl::BitmapTransform(0, 128),
+            simdl::Begin(simdl::kBitmaps), simdl::Vertex2f(0, 0), simdl::Display()});
     const uint32_t expected[8] = {0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF,
                                   0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF};
     for (int x = 0; x < 8; ++x)
@@ -233,25 +234,25 @@ TEST_F(RenderFixture, BilinearFilterBlendsNeighbouringTexels) {
     // texel (a quarter of the way from red's centre to blue's), pixel 2 1.25.
     ram[0] = 0xE0;
     ram[1] = 0x03;
-    Render({dl::Clear(1, 1, 1), dl::BitmapSource(0), dl::BitmapLayout(kRgb332, 2, 1),
-            dl::BitmapSize(1, 0, 0, 4, 1), dl::BitmapTransform(0, 128), dl::Begin(dl::kBitmaps),
-            dl::Vertex2f(0, 0), dl::Display()});
+    Render({simdl::Clear(1, 1, 1), simdl::BitmapSource(0), simdl::BitmapLayout(kRgb332, 2, 1),
+            simdl::BitmapSize(1, 0, 0, 4, 1), simdl::BitmapTransform(0, 128),
+            simdl::Begin(simdl::kBitmaps), simdl::Vertex2f(0, 0), simdl::Display()});
     EXPECT_EQ(Frame_Rgb(*frame, 1, 0), 0xBF0040u);
     EXPECT_EQ(Frame_Rgb(*frame, 2, 0), 0x4000BFu);
 }
 
 TEST_F(RenderFixture, BitmapOutsideChipMemoryDrawsNothing) {
-    Render({dl::Clear(1, 1, 1), dl::BitmapSource(0x3FFF00), dl::BitmapLayout(kRgb565, 200, 100),
-            dl::BitmapSize(0, 0, 0, 100, 100), dl::Begin(dl::kBitmaps), dl::Vertex2f(0, 0),
-            dl::Display()});
+    Render({simdl::Clear(1, 1, 1), simdl::BitmapSource(0x3FFF00),
+            simdl::BitmapLayout(kRgb565, 200, 100), simdl::BitmapSize(0, 0, 0, 100, 100),
+            simdl::Begin(simdl::kBitmaps), simdl::Vertex2f(0, 0), simdl::Display()});
     EXPECT_EQ(CountLit(), 0);
 }
 
 TEST_F(RenderFixture, ScissorClipsClearAndDrawing) {
-    Render({dl::ClearColorRgb(0xFF0000), dl::Clear(1, 1, 1), dl::ScissorXY(5, 6),
-            dl::ScissorSize(10, 4), dl::ClearColorRgb(0x0000FF), dl::Clear(1, 0, 0),
-            dl::ColorRgb(0x00FF00), dl::PointSize(16 * 20), dl::Begin(dl::kPoints),
-            dl::Vertex2ii(30, 8, 0, 0), dl::Display()});
+    Render({simdl::ClearColorRgb(0xFF0000), simdl::Clear(1, 1, 1), simdl::ScissorXY(5, 6),
+            simdl::ScissorSize(10, 4), simdl::ClearColorRgb(0x0000FF), simdl::Clear(1, 0, 0),
+            simdl::ColorRgb(0x00FF00), simdl::PointSize(16 * 20), simdl::Begin(simdl::kPoints),
+            simdl::Vertex2ii(30, 8, 0, 0), simdl::Display()});
     EXPECT_EQ(Frame_Rgb(*frame, 5, 6), 0x0000FFu);
     EXPECT_EQ(Frame_Rgb(*frame, 4, 6), 0xFF0000u);
     EXPECT_EQ(Frame_Rgb(*frame, 5, 10), 0xFF0000u);
@@ -261,13 +262,14 @@ TEST_F(RenderFixture, ScissorClipsClearAndDrawing) {
 }
 
 TEST_F(RenderFixture, BlendingFollowsBlendFuncAndColorA) {
-    Render({dl::ClearColorRgb(0x000000), dl::Clear(1, 1, 1), dl::ColorA(128), dl::LineWidth(8),
-            dl::Begin(dl::kRects), dl::Vertex2ii(0, 0, 0, 0), dl::Vertex2ii(9, 9, 0, 0),
+    Render({simdl::ClearColorRgb(0x000000), simdl::Clear(1, 1, 1), simdl::ColorA(128),
+            simdl::LineWidth(8), simdl::Begin(simdl::kRects), simdl::Vertex2ii(0, 0, 0, 0),
+            simdl::Vertex2ii(9, 9, 0, 0),
             // ONE, ZERO writes the colour whatever its alpha.
-            dl::BlendFunc(1, 0), dl::Vertex2ii(20, 0, 0, 0), dl::Vertex2ii(29, 9, 0, 0),
+            simdl::BlendFunc(1, 0), simdl::Vertex2ii(20, 0, 0, 0), simdl::Vertex2ii(29, 9, 0, 0),
             // ONE, ONE adds: red + the half-grey below it.
-            dl::ColorRgb(0xFF0000), dl::ColorA(255), dl::BlendFunc(1, 1), dl::Vertex2ii(5, 0, 0, 0),
-            dl::Vertex2ii(5, 0, 0, 0), dl::Display()});
+            simdl::ColorRgb(0xFF0000), simdl::ColorA(255), simdl::BlendFunc(1, 1),
+            simdl::Vertex2ii(5, 0, 0, 0), simdl::Vertex2ii(5, 0, 0, 0), simdl::Display()});
     EXPECT_EQ(Frame_Rgb(*frame, 2, 2), 0x808080u);
     EXPECT_EQ(Frame_Rgb(*frame, 22, 2), 0xFFFFFFu);
     EXPECT_EQ(Frame_Rgb(*frame, 5, 0), 0xFF8080u);
@@ -276,19 +278,20 @@ TEST_F(RenderFixture, BlendingFollowsBlendFuncAndColorA) {
 TEST_F(RenderFixture, AlphaFuncRejectsTransparentTexels) {
     ram[0] = 0x00; // L8: transparent, then opaque
     ram[1] = 0xFF;
-    Render({dl::ClearTag(0), dl::Clear(1, 1, 1), dl::AlphaFunc(4, 1), dl::Tag(9),
-            dl::BitmapSource(0), dl::BitmapLayout(kL8, 2, 1), dl::BitmapSize(0, 0, 0, 2, 1),
-            dl::Begin(dl::kBitmaps), dl::Vertex2f(0, 0), dl::Display()});
+    Render({simdl::ClearTag(0), simdl::Clear(1, 1, 1), simdl::AlphaFunc(4, 1), simdl::Tag(9),
+            simdl::BitmapSource(0), simdl::BitmapLayout(kL8, 2, 1),
+            simdl::BitmapSize(0, 0, 0, 2, 1), simdl::Begin(simdl::kBitmaps), simdl::Vertex2f(0, 0),
+            simdl::Display()});
     EXPECT_EQ(Frame_Tag(*frame, 0, 0), 0);
     EXPECT_EQ(Frame_Tag(*frame, 1, 0), 9);
 }
 
 TEST_F(RenderFixture, SaveRestoreBringsBackTheWholeState) {
-    Render({dl::Clear(1, 1, 1), dl::ColorRgb(0xFF0000), dl::PointSize(16), dl::Tag(3),
-            dl::SaveContext(), dl::ColorRgb(0x00FF00), dl::PointSize(160), dl::Tag(4),
-            dl::SaveContext(), dl::ColorRgb(0x0000FF), dl::RestoreContext(), dl::Begin(dl::kPoints),
-            dl::Vertex2ii(50, 50, 0, 0), dl::RestoreContext(), dl::Vertex2ii(100, 50, 0, 0),
-            dl::Display()});
+    Render({simdl::Clear(1, 1, 1), simdl::ColorRgb(0xFF0000), simdl::PointSize(16), simdl::Tag(3),
+            simdl::SaveContext(), simdl::ColorRgb(0x00FF00), simdl::PointSize(160), simdl::Tag(4),
+            simdl::SaveContext(), simdl::ColorRgb(0x0000FF), simdl::RestoreContext(),
+            simdl::Begin(simdl::kPoints), simdl::Vertex2ii(50, 50, 0, 0), simdl::RestoreContext(),
+            simdl::Vertex2ii(100, 50, 0, 0), simdl::Display()});
     EXPECT_EQ(Frame_Rgb(*frame, 50, 50), 0x00FF00u);
     EXPECT_EQ(Frame_Rgb(*frame, 59, 50), 0x00FF00u); // radius 10
     EXPECT_EQ(Frame_Tag(*frame, 50, 50), 4);
@@ -298,10 +301,11 @@ TEST_F(RenderFixture, SaveRestoreBringsBackTheWholeState) {
 }
 
 TEST_F(RenderFixture, TagsAreWrittenOnlyWhereDrawnAndWhileTagMaskIsOn) {
-    Render({dl::ClearTag(1), dl::Clear(1, 1, 1), dl::LineWidth(8), dl::Begin(dl::kRects),
-            dl::Tag(7), dl::Vertex2ii(10, 10, 0, 0), dl::Vertex2ii(19, 19, 0, 0), dl::TagMask(0),
-            dl::Tag(9), dl::Vertex2ii(30, 10, 0, 0), dl::Vertex2ii(39, 19, 0, 0),
-            dl::Clear(0, 0, 0), dl::Display()});
+    Render({simdl::ClearTag(1), simdl::Clear(1, 1, 1), simdl::LineWidth(8),
+            simdl::Begin(simdl::kRects), simdl::Tag(7), simdl::Vertex2ii(10, 10, 0, 0),
+            simdl::Vertex2ii(19, 19, 0, 0), simdl::TagMask(0), simdl::Tag(9),
+            simdl::Vertex2ii(30, 10, 0, 0), simdl::Vertex2ii(39, 19, 0, 0), simdl::Clear(0, 0, 0),
+            simdl::Display()});
     EXPECT_EQ(Frame_Tag(*frame, 15, 15), 7);
     EXPECT_EQ(Frame_Tag(*frame, 20, 15), 1);
     EXPECT_EQ(Frame_Tag(*frame, 35, 15), 1); // drawn with TAG_MASK off
@@ -309,10 +313,11 @@ TEST_F(RenderFixture, TagsAreWrittenOnlyWhereDrawnAndWhileTagMaskIsOn) {
 }
 
 TEST_F(RenderFixture, VertexFormatAndTranslateScaleTheCoordinates) {
-    Render({dl::Clear(1, 1, 1), dl::PointSize(8), dl::Begin(dl::kPoints), dl::VertexFormat(0),
-            dl::Vertex2f(10, 20), dl::VertexFormat(2), dl::Vertex2f(40 * 4, 20 * 4),
-            dl::VertexTranslateX(250 * 16), dl::Vertex2ii(10, 30, 0, 0), dl::VertexTranslateX(-16),
-            dl::Vertex2f(0, 40 * 4), dl::Display()});
+    Render({simdl::Clear(1, 1, 1), simdl::PointSize(8), simdl::Begin(simdl::kPoints),
+            simdl::VertexFormat(0), simdl::Vertex2f(10, 20), simdl::VertexFormat(2),
+            simdl::Vertex2f(40 * 4, 20 * 4), simdl::VertexTranslateX(250 * 16),
+            simdl::Vertex2ii(10, 30, 0, 0), simdl::VertexTranslateX(-16),
+            simdl::Vertex2f(0, 40 * 4), simdl::Display()});
     EXPECT_EQ(Frame_Rgb(*frame, 10, 20), kWhite);
     EXPECT_EQ(Frame_Rgb(*frame, 40, 20), kWhite);
     EXPECT_EQ(Frame_Rgb(*frame, 260, 30), kWhite);
@@ -320,42 +325,43 @@ TEST_F(RenderFixture, VertexFormatAndTranslateScaleTheCoordinates) {
 }
 
 TEST_F(RenderFixture, ColorMaskProtectsChannels) {
-    Render({dl::ClearColorRgb(0x102030), dl::Clear(1, 1, 1), dl::ColorMask(1, 0, 1, 1),
-            dl::ColorRgb(0xFFFFFF), dl::PointSize(16), dl::Begin(dl::kPoints),
-            dl::Vertex2ii(3, 3, 0, 0), dl::Display()});
+    Render({simdl::ClearColorRgb(0x102030), simdl::Clear(1, 1, 1), simdl::ColorMask(1, 0, 1, 1),
+            simdl::ColorRgb(0xFFFFFF), simdl::PointSize(16), simdl::Begin(simdl::kPoints),
+            simdl::Vertex2ii(3, 3, 0, 0), simdl::Display()});
     EXPECT_EQ(Frame_Rgb(*frame, 3, 3), 0xFF20FFu);
     EXPECT_EQ(Frame_Rgb(*frame, 0, 0), 0x102030u);
 }
 
 TEST_F(RenderFixture, StencilMasksASecondShape) {
     // Mark a stripe in the stencil, then draw only where it is set.
-    Render({dl::Clear(1, 1, 1), dl::ColorMask(0, 0, 0, 0), dl::StencilOp(1, 2),
-            dl::StencilFunc(7, 1, 255), dl::LineWidth(8), dl::Begin(dl::kRects),
-            dl::Vertex2ii(0, 0, 0, 0), dl::Vertex2ii(4, 9, 0, 0), dl::ColorMask(1, 1, 1, 1),
-            dl::StencilFunc(5, 1, 255), dl::StencilOp(1, 1), dl::Vertex2ii(0, 0, 0, 0),
-            dl::Vertex2ii(9, 9, 0, 0), dl::Display()});
+    Render({simdl::Clear(1, 1, 1), simdl::ColorMask(0, 0, 0, 0), simdl::StencilOp(1, 2),
+            simdl::StencilFunc(7, 1, 255), simdl::LineWidth(8), simdl::Begin(simdl::kRects),
+            simdl::Vertex2ii(0, 0, 0, 0), simdl::Vertex2ii(4, 9, 0, 0),
+            simdl::ColorMask(1, 1, 1, 1), simdl::StencilFunc(5, 1, 255), simdl::StencilOp(1, 1),
+            simdl::Vertex2ii(0, 0, 0, 0), simdl::Vertex2ii(9, 9, 0, 0), simdl::Display()});
     EXPECT_EQ(Frame_Rgb(*frame, 4, 5), kWhite);
     EXPECT_EQ(Frame_Rgb(*frame, 5, 5), 0u);
 }
 
 TEST_F(RenderFixture, CallReturnAndJumpAreFollowedAndLoopsEnd) {
     // 0: CALL 4; 1: point; 2: DISPLAY; ...; 4: COLOR_RGB red; 5: RETURN
-    RenderResult r = Render({dl::Call(4), dl::Vertex2ii(7, 7, 0, 0), dl::Display(), dl::Nop(),
-                             dl::ColorRgb(0xFF0000), dl::Return()});
+    RenderResult r = Render({simdl::Call(4), simdl::Vertex2ii(7, 7, 0, 0), simdl::Display(),
+                             simdl::Nop(), simdl::ColorRgb(0xFF0000), simdl::Return()});
     EXPECT_TRUE(r.reachedDisplay);
     EXPECT_EQ(CountLit(), 0); // no BEGIN: the vertex draws nothing
-    r = Render({dl::Clear(1, 1, 1), dl::Begin(dl::kPoints), dl::Call(5), dl::Vertex2ii(7, 7, 0, 0),
-                dl::Display(), dl::ColorRgb(0xFF0000), dl::Return()});
+    r = Render({simdl::Clear(1, 1, 1), simdl::Begin(simdl::kPoints), simdl::Call(5),
+                simdl::Vertex2ii(7, 7, 0, 0), simdl::Display(), simdl::ColorRgb(0xFF0000),
+                simdl::Return()});
     EXPECT_EQ(Frame_Rgb(*frame, 7, 7), 0xFF0000u);
-    r = Render({dl::Nop(), dl::Jump(0)});
+    r = Render({simdl::Nop(), simdl::Jump(0)});
     EXPECT_FALSE(r.reachedDisplay);
-    r = Render({dl::Clear(1, 1, 1)});
+    r = Render({simdl::Clear(1, 1, 1)});
     EXPECT_FALSE(r.reachedDisplay);
 }
 
 TEST_F(RenderFixture, Rotate180TurnsColourAndTags) {
-    Render({dl::ClearTag(0), dl::Clear(1, 1, 1), dl::Tag(5), dl::PointSize(8),
-            dl::Begin(dl::kPoints), dl::Vertex2ii(1, 2, 0, 0), dl::Display()});
+    Render({simdl::ClearTag(0), simdl::Clear(1, 1, 1), simdl::Tag(5), simdl::PointSize(8),
+            simdl::Begin(simdl::kPoints), simdl::Vertex2ii(1, 2, 0, 0), simdl::Display()});
     Frame_Rotate180(*frame);
     EXPECT_EQ(Frame_Rgb(*frame, kFrameWidth - 2, kFrameHeight - 3), kWhite);
     EXPECT_EQ(Frame_Tag(*frame, kFrameWidth - 2, kFrameHeight - 3), 5);

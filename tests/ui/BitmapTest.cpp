@@ -11,6 +11,8 @@
 #include "DlWords.h"
 #include "FrameLoop.h"
 #include "GpuAlloc.h"
+#include "UiReset.h"
+#include "Widget.h"
 
 namespace {
 
@@ -18,10 +20,9 @@ using Words = std::vector<uint32_t>;
 
 class BitmapTest : public ChipFixture {
   protected:
+    void ResetLayers() override { Ui_ResetForTest(); }
     void SetUp() override {
         ChipFixture::SetUp();
-        GpuAlloc_Init(GpuAlloc_Instance());
-        Bitmap_ResetHandles();
         FramePhase_Set(FRAME_PHASE_RENDER);
         dir = ::testing::TempDir() + "bitmap_" + std::to_string(::getpid()) + "_";
         rawPath = Write("raw.bin", 4096);

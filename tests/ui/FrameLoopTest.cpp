@@ -15,8 +15,13 @@
 #include "TestPage.h"
 #include "Theme.h"
 #include "Timer.h"
+#include "UiReset.h"
+#include "Widget.h"
 
 namespace {
+
+// A set whose background differs from the default's.
+const Theme kPaleTheme = {0xEBEBEB, 0xFFFFFF, 0x000000, 0xFAFAFA, 0x717171, 0x2277C7};
 
 class FrameLoopTest : public ChipFixture {
   protected:
@@ -27,14 +32,13 @@ class FrameLoopTest : public ChipFixture {
         startupOutput = testing::internal::GetCapturedStdout();
         iconPath = TestPage_WriteIcon(::testing::TempDir() + "frameloop_" +
                                       std::to_string(::getpid()) + "_");
-        Theme_SetCurrent(nullptr);
         chip->ClearLog();
     }
     void TearDown() override {
         std::remove(iconPath.c_str());
-        Theme_SetCurrent(nullptr);
         ChipFixture::TearDown();
     }
+    void ResetLayers() override { Ui_ResetForTest(); }
     // Frames the chip has swapped since the log was cleared.
     const std::deque<FrameRecord>& Swapped() const { return chip->Frames(); }
 
@@ -208,12 +212,12 @@ TEST_F(FrameLoopTest, ThemeChangeTakesEffectFromTheNextFrame) {
     AppEntryPoints app = ProbeApp(&probe);
     FrameLoop_Begin(&app);
     FrameLoop_Step();
-    Theme_SetCurrent(&Theme_Light);
+    Theme_SetCurrent(&kPaleTheme);
     FrameLoop_Step();
     ASSERT_EQ(Swapped().size(), 2u);
     EXPECT_EQ(Swapped()[0].entries[1].word, dl::ClearColorRgb(0x212121));
     EXPECT_EQ(Swapped()[1].entries[1].word, dl::ClearColorRgb(0xEBEBEB));
-    EXPECT_EQ(Theme_Current(), &Theme_Light);
+    EXPECT_EQ(Theme_Current(), &kPaleTheme);
     Theme_SetCurrent(nullptr);
     EXPECT_EQ(Theme_Current(), &Theme_Default);
 }

@@ -364,4 +364,79 @@ TEST_F(LayoutTest, KineticScrollFollowsTheFingerThenCoasts) {
     KineticScroll_End(&ks);
 }
 
+// While pressed, each frame's finger movement (not the whole drag) feeds the
+// velocity through the 0.2 / 0.8 filter, per enabled axis, whatever the dead
+// zone and the scroll limits do to the position.
+TEST_F(LayoutTest, KineticScrollFiltersTheFingerMovementIntoTheVelocityWhilePressed) {
+    struct Point {
+        int x, y;
+    };
+    struct Case {
+        const char* name;
+        bool horizontal;
+        int maxScroll;           // both axes
+        std::vector<Point> path; // the first point is the press
+        float velocityX, velocityY;
+        int scrollX, scrollY;
+    } cases[] = {
+        {"a finger at rest", false, 1000, {{100, 50}, {100, 50}, {100, 50}}, 0, 0, 0, 0},
+        {"one step of 10", false, 1000, {{100, 50}, {100, 60}}, 0, 2.0f, 0, 10},
+        {"held after the step: decays by 0.8",
+         false,
+         1000,
+         {{100, 50}, {100, 60}, {100, 60}, {100, 60}},
+         0,
+         1.28f,
+         0,
+         10},
+        {"two steps of 10: deltas, not offsets",
+         false,
+         1000,
+         {{100, 50}, {100, 60}, {100, 70}},
+         0,
+         3.6f,
+         0,
+         20},
+        {"reversal", false, 1000, {{100, 50}, {100, 60}, {100, 40}}, 0, -2.4f, 0, 0},
+        {"inside the dead zone: velocity, no scroll",
+         false,
+         1000,
+         {{100, 50}, {100, 52}},
+         0,
+         0.4f,
+         0,
+         0},
+        {"past the scroll limit", false, 5, {{100, 50}, {100, 70}}, 0, 4.0f, 0, 5},
+        {"horizontal off: x is ignored", false, 1000, {{100, 50}, {130, 50}}, 0, 0, 0, 0},
+        {"horizontal on", true, 1000, {{100, 50}, {130, 40}}, 6.0f, -2.0f, 30, 0},
+    };
+    RenderTagLayout({{1, 0, 0, 320, 240}});
+    uint32_t frame = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        static int maxScroll;
+        maxScroll = c.maxScroll;
+        KineticScroll ks;
+        KineticScroll_Init(&ks, nullptr);
+        ks.horizontalEnabled = c.horizontal ? +[](void*) { return 1; } : +[](void*) { return 0; };
+        ks.maxScrollX = ks.maxScrollY = [](void*) { return maxScroll; };
+        Touch_Reset();
+        KineticScroll_Start(&ks);
+        for (const Point& p : c.path) {
+            Gfx_SetFrameCounter(++frame);
+            Finger(p.x, p.y);
+            KineticScroll_Update(&ks);
+            ASSERT_TRUE(ks.touch.pressed);
+        }
+        EXPECT_NEAR(ks.velocityX, c.velocityX, 1e-5);
+        EXPECT_NEAR(ks.velocityY, c.velocityY, 1e-5);
+        EXPECT_EQ(ks.scrollX, c.scrollX);
+        EXPECT_EQ(ks.scrollY, c.scrollY);
+        Gfx_SetFrameCounter(++frame);
+        Finger(-1, 0);
+        KineticScroll_Update(&ks);
+        KineticScroll_End(&ks);
+    }
+}
+
 } // namespace

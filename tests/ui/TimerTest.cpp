@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "Timer.h"
+#include "UiReset.h"
+#include "Widget.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ std::vector<std::string> g_log;
 class TimerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Timer_ClearAll();
+        Ui_ResetForTest();
         FrameTime_Set(1000);
         g_log.clear();
     }

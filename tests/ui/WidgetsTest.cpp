@@ -19,19 +19,22 @@
 #include "Panel.h"
 #include "PushButton.h"
 #include "TouchArea.h"
+#include "UiReset.h"
 
 namespace {
+
+// Text colours that differ from the default's white.
+const Theme kGreenTextTheme = {0x212121, 0x151515, 0x00FF00, 0x00FF00, 0x00FF00, 0x00FF00};
+const Theme kPaleTheme = {0xEBEBEB, 0xFFFFFF, 0x000000, 0xFAFAFA, 0x717171, 0x2277C7};
 
 using Words = std::vector<uint32_t>;
 
 class WidgetsTest : public ChipFixture {
   protected:
+    void ResetLayers() override { Ui_ResetForTest(); }
     void SetUp() override {
         ChipFixture::SetUp();
         FontHeights_Load(&hal);
-        GpuAlloc_Init(GpuAlloc_Instance());
-        Bitmap_ResetHandles();
-        Theme_SetCurrent(nullptr);
         FixedLayout_Init(&root);
         root.base.flags = WIDGET_ROOT;
         Widget_SetGlobalRect(&root.base, 0, 0, 320, 240);
@@ -135,7 +138,7 @@ TEST_F(WidgetsTest, LabelHeightFollowsTheFontAndColourTheTheme) {
     label.font = [](void*) { return 28; };
     label.theme = [](void*) -> const Theme* { return nullptr; };
     Add(&label.base, 0, 0);
-    Theme_SetCurrent(&Theme_DarkGreenText);
+    Theme_SetCurrent(&kGreenTextTheme);
     Frame();
     Theme_SetCurrent(nullptr);
     EXPECT_EQ(label.base.localHeight, 25);
@@ -143,7 +146,7 @@ TEST_F(WidgetsTest, LabelHeightFollowsTheFontAndColourTheTheme) {
     EXPECT_NE(std::find(sent.begin(), sent.end(), dl::ColorRgb(0x00FF00)), sent.end())
         << "current theme's text";
     Clear();
-    label.theme = [](void*) { return &Theme_Light; };
+    label.theme = [](void*) { return &kPaleTheme; };
     Frame();
     sent = DlSent();
     EXPECT_NE(std::find(sent.begin(), sent.end(), dl::ColorRgb(0x000000)), sent.end())

@@ -38,14 +38,14 @@ bool Sheet(ChipModel& chip, const std::string& path, int first, int last, int ha
     Writer w{chip};
     w.wr = chip.Register(REG_CMD_WRITE);
     w.Word(0xFFFFFF00);
-    w.Word(dl::ClearColorRgb(0x101828));
-    w.Word(dl::Clear(1, 1, 1));
+    w.Word(simdl::ClearColorRgb(0x101828));
+    w.Word(simdl::Clear(1, 1, 1));
     for (int f = first; f <= last && handleOffset; ++f) {
         w.Word(0xFFFFFF3F);
         w.Word(uint32_t(f - first + handleOffset));
         w.Word(uint32_t(f));
     }
-    w.Word(dl::ColorRgb(0xFFFFFF));
+    w.Word(simdl::ColorRgb(0xFFFFFF));
     int y = 2;
     for (int f = first; f <= last; ++f) {
         const int handle = handleOffset ? f - first + handleOffset : f;
@@ -53,7 +53,7 @@ bool Sheet(ChipModel& chip, const std::string& path, int first, int last, int ha
         w.Go();
         y += simfonts::kRomFontHeights[f - simfonts::kFirstRomFont] + 2;
     }
-    w.Word(dl::Display());
+    w.Word(simdl::Display());
     w.Word(0xFFFFFF01);
     w.Go();
     return simrender::Png_WriteFrame(ChipDraw_LastFrame(chip), path.c_str());

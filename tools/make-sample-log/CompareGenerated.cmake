@@ -1,5 +1,11 @@
-# cmake -DGENERATOR=... -DARGS=... -DOUTPUT=... -DEXPECTED=... -P CompareGenerated.cmake
-# Runs the generator into OUTPUT and fails when it differs from EXPECTED.
+# cmake -DGENERATOR=... [-DARGS=...] -DOUTPUT=... -DEXPECTED=... [-DDOC=...] -P CompareGenerated.cmake
+# Runs the generator into OUTPUT and fails when it differs from EXPECTED, a
+# committed generated file.  DOC names the page that says how to regenerate
+# it (default docs/convert.md).
+if(NOT DOC)
+  set(DOC docs/convert.md)
+endif()
+get_filename_component(_tool ${GENERATOR} NAME)
 if(ARGS)
   execute_process(COMMAND ${GENERATOR} ${ARGS} ${OUTPUT} RESULT_VARIABLE rc)
 else()
@@ -10,5 +16,5 @@ if(NOT rc EQUAL 0)
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT} ${EXPECTED} RESULT_VARIABLE differ)
 if(NOT differ EQUAL 0)
-  message(FATAL_ERROR "${EXPECTED} is not what make-sample-log makes now; regenerate it (see docs/convert.md)")
+  message(FATAL_ERROR "${EXPECTED} is not what ${_tool} makes now; regenerate it (see ${DOC})")
 endif()

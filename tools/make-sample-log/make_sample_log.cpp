@@ -89,6 +89,7 @@ int writeLog(const char* path, long long size, uint64_t seed) {
     // Frames are built once per message and reused with new times, which keeps
     // big logs quick to make.
     std::vector<std::vector<uint8_t>> frames;
+    frames.reserve(ids.size());
     for (int32_t id : ids)
         frames.push_back(SampleMessage_Build(id, 1 + static_cast<int>(rng.below(3)), &rng));
     while (written < size) {

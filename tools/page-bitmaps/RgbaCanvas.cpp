@@ -15,7 +15,7 @@ void RgbaCanvas::Paint(int x, int y, Rgba c, float cover) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     float a = std::clamp(c.a * cover, 0.0f, 1.0f);
     if (a <= 0) return;
-    Rgba& d = pixels_[size_t(y * width_ + x)];
+    Rgba& d = pixels_[size_t(y) * size_t(width_) + size_t(x)];
     float outA = a + d.a * (1 - a);
     auto mix = [&](float s, float t) { return (s * a + t * d.a * (1 - a)) / outA; };
     d = {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), outA};
@@ -42,7 +42,7 @@ void RgbaCanvas::VerticalGradient(Rgba top, Rgba bottom) {
         Rgba c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
                top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
         for (int x = 0; x < width_; ++x)
-            pixels_[size_t(y * width_ + x)] = c;
+            pixels_[size_t(y) * size_t(width_) + size_t(x)] = c;
     }
 }
 

@@ -65,6 +65,7 @@ pid_t Spawn(const std::vector<std::string>& args, int feed, int input) {
     if (input >= 0) dup2(input, 0);
     dup2(feed, 3);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

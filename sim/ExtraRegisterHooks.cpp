@@ -1,6 +1,5 @@
 #include "ChipRegisterHooks.h"
 
-#include "ChipModel.h"
 #include "ChipRegisters.h"
 #include "ChipTouch.h"
 
