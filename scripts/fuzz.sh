@@ -2,6 +2,38 @@
 # scripts/fuzz.sh [seconds]
 # Runs every libFuzzer target built in build/fuzz for a bounded time, each
 # from its seed corpus (fuzz/corpus/<target>/) copied to a scratch folder.
+# This is the quick pass CI makes; the seed corpora are not changed.
+#
+# Targets (fuzz/app, fuzz/convert; built by `scripts/build.sh fuzz`):
+#   fuzz_status_dispatch   inbound lines into the state record
+#   fuzz_line_split        the receive loop's line splitting, any chunking
+#   fuzz_display_inbound   bytes in chunks -> splitter -> dispatcher ->
+#                          snapshot -> page refresh, one view drawn per input
+#   fuzz_display_keys      any state record, then any keys through
+#                          navigation, editors and commits
+#   fuzz_framers, fuzz_block_reading, fuzz_ascii_to_binary,
+#   fuzz_binary_to_ascii, fuzz_convert_run   the converter
+# The two display targets run the whole program on the chip model; set
+# MARLUNE_PAGE_BITMAPS=build/host/assets/pages to let the pages draw their
+# bitmaps (they then run in that folder: give them absolute paths), and
+# MARLUNE_FUZZ_RENDER=1 (inbound) to rasterise every frame too.
+#
+# A long campaign by hand (2 cores shared: be nice), for one target T:
+#   t=fuzz_display_keys; mkdir -p /tmp/$t && cp fuzz/corpus/$t/* /tmp/$t/
+#   nice -n 19 build/fuzz/fuzz/$t -max_total_time=3600 -print_final_stats=1 \
+#       -artifact_prefix=/tmp/$t- /tmp/$t
+# Several processes on one corpus: add -jobs=N -workers=N (each job writes
+# fuzz-N.log; the corpus folder is shared).  A crash leaves /tmp/$t-crash-*;
+# replay it with `build/fuzz/fuzz/$t /tmp/$t-crash-...`.
+#
+# Merging the grown corpus back into the repository: only the inputs that
+# bring features the corpus lacks are added (the named seeds stay):
+#   build/fuzz/fuzz/$t -merge=1 fuzz/corpus/$t /tmp/$t
+# Minimising the corpus as a whole (the smallest set keeping every feature
+# of both folders replaces it; the named seeds get hash names):
+#   mkdir /tmp/$t-min && build/fuzz/fuzz/$t -merge=1 /tmp/$t-min fuzz/corpus/$t /tmp/$t
+#   rm -rf fuzz/corpus/$t && mv /tmp/$t-min fuzz/corpus/$t
+# (`-merge=1` ends with "MERGE-OUTER: N new files with F new features".)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

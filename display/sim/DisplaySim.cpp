@@ -18,6 +18,9 @@
 #include "PngWriter.h"
 #include "ScreenSet.h"
 #include "SimClock.h"
+#include "SimFaults.h"
+#include "SimRecords.h"
+#include "SimStats.h"
 #include "SimWire.h"
 #include "StatusLink.h"
 
@@ -42,6 +45,7 @@ struct SimRun {
     uint64_t lastRateMs = 0;
     FontHandles fonts;
     bool stopping = false;
+    ChipModel* chip = nullptr; // for fault injection between frames
 };
 
 SimRun run;
@@ -206,6 +210,8 @@ void OnSwap(const ChipModel& chip, const simrender::Frame& frame) {
     // The start-up's own display list (no command in its log) is no frame of the program.
     if (chip.Frames().empty() || chip.Frames().back().entries.empty()) return;
     ++run.frameNumber;
+    SimStats_FrameShown(run.frameNumber, ElapsedMs());
+    SimFaults_OnFrame(*run.chip);
     if (!run.options->outDir.empty()) WritePictureIfNew(frame);
     if (run.textLog) LogTextsIfChanged(chip);
     if (run.pageLog) LogPagesIfChanged();
@@ -218,6 +224,25 @@ void OnSwap(const ChipModel& chip, const simrender::Frame& frame) {
     }
     PaceFrame();
     FollowRealTime();
+    SimStats_FrameBegin();
+}
+
+void StartRecords(const DisplaySimOptions& options) {
+    if (!options.lineLog.empty() && !SimRecords_StartLineLog(options.lineLog)) {
+        std::fprintf(stderr, "MarluneDisplayController-sim: cannot write %s\n",
+                     options.lineLog.c_str());
+        std::exit(2);
+    }
+    if (!options.statsFile.empty() && !SimStats_Open(options.statsFile)) {
+        std::fprintf(stderr, "MarluneDisplayController-sim: cannot write %s\n",
+                     options.statsFile.c_str());
+        std::exit(2);
+    }
+    if (!options.wireLog.empty() && !SimRecords_StartWireLog(options.wireLog)) {
+        std::fprintf(stderr, "MarluneDisplayController-sim: cannot write %s\n",
+                     options.wireLog.c_str());
+        std::exit(2);
+    }
 }
 
 void OnDelay(void*, uint32_t) {
@@ -268,7 +293,7 @@ std::string DisplaySim_PageLogLine(uint32_t frame, uint64_t ms) {
     bool first = true;
     for (int slot = 1; slot <= kScreenSlotCount; ++slot) {
         const Widget* page = appObject.pages[slot];
-        if (!page || !Widget_Has(page, WIDGET_ACTIVE)) continue;
+        if (!page || !Widget_Has(page, kWidgetActive)) continue;
         if (!first) line += ", ";
         line += std::string("\"") + kScreenSet[slot].name + "\"";
         first = false;
@@ -308,13 +333,17 @@ void DisplaySim_Run(const DisplaySimOptions& options) {
     chipOptions.logFrames = true;
     chipOptions.maxLoggedFrames = 2;
     static ChipModel chip(chipOptions);
+    run.chip = &chip;
+    SimFaults_ConfigureChip(chip, options.faults);
     SimWire_Reset();
+    StartRecords(options);
     SimClock_Reset();
     SimClock_SetDelayObserver(OnDelay, nullptr);
     ChipDraw_SetFrameSink(chip, OnSwap);
     // CS_N idles high on the board (pulled up) before the program drives it.
     SimWire_Drive(kGpioCsN, 1);
     chip.AttachToWire();
+    SimFaults_AttachWire(chip);
     StatusLink_SetPort(options.port);
     DisplayController_Main();
 }

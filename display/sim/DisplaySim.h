@@ -9,6 +9,7 @@
 
 #include "ChipModel.h"
 #include "Frame.h"
+#include "SimFaults.h"
 
 struct DisplaySimOptions {
     uint16_t port = 9088;  // the service port
@@ -18,6 +19,10 @@ struct DisplaySimOptions {
     std::string pageLog;   // JSON line of the pages shown, for every frame where they changed
     std::string stream;    // live records for a viewer (see DisplaySim_StreamHeader); empty: none
     double seconds = -1;   // stop as SIGTERM would after this long; < 0: never
+    std::string lineLog;   // every status line handed to the parser, as received
+    std::string wireLog;   // "open N" / "release N" for every GPIO line
+    std::string statsFile; // health figures once a second (SimStats.h)
+    SimFaultOptions faults;
     int framesPerSecond = 60;
 };
 

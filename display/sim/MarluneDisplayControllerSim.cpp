@@ -1,7 +1,10 @@
 // MarluneDisplayController on the chip model, for a development PC:
 //   MarluneDisplayController-sim [--port N] [--assets DIR] [--out DIR]
 //                                [--text-log FILE] [--page-log FILE] [--seconds S]
-//                                [--stream FILE]
+//                                [--stream FILE] [--line-log FILE] [--wire-log FILE]
+//                                [--coproc-faults PERCENT] [--regid-delay READS]
+//                                [--garbage-reads PERMILLE] [--fault-seed N]
+//                                [--stats FILE]
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +27,10 @@ int Usage(const char* problem) {
     std::fprintf(stderr,
                  "MarluneDisplayController-sim: %s\n"
                  "usage: MarluneDisplayController-sim [--port N] [--assets DIR] [--out DIR] "
-                 "[--text-log FILE] [--page-log FILE] [--seconds S] [--stream FILE]\n",
+                 "[--text-log FILE] [--page-log FILE] [--seconds S] [--stream FILE]\n"
+                 "       [--line-log FILE] [--wire-log FILE] [--coproc-faults PERCENT]\n"
+                 "       [--regid-delay READS] [--garbage-reads PERMILLE] [--fault-seed N]\n"
+                 "       [--stats FILE]\n",
                  problem);
     return 2;
 }
@@ -35,6 +41,16 @@ std::string Absolute(const std::string& path) {
     char cwd[PATH_MAX];
     if (!getcwd(cwd, sizeof cwd)) return path;
     return std::string(cwd) + "/" + path;
+}
+
+// A whole decimal number from `low` to `high`.
+bool ParseCount(const char* value, long low, long high, long* out) {
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(value, &end, 10);
+    if (*value == '\0' || *end != '\0' || errno != 0 || number < low || number > high) return false;
+    *out = number;
+    return true;
 }
 
 } // namespace
@@ -67,6 +83,32 @@ int main(int argc, char** argv) {
             if (*value == '\0' || *end != '\0' || !(seconds >= 0) || seconds > 1e7)
                 return Usage("--seconds needs a non-negative number");
             options.seconds = seconds;
+        } else if (arg == "--line-log") {
+            options.lineLog = Absolute(value);
+        } else if (arg == "--stats") {
+            options.statsFile = Absolute(value);
+        } else if (arg == "--wire-log") {
+            options.wireLog = Absolute(value);
+        } else if (arg == "--coproc-faults") {
+            long percent = 0;
+            if (!ParseCount(value, 0, 100, &percent))
+                return Usage("--coproc-faults needs a percentage from 0 to 100");
+            options.faults.coprocessorFaultPercent = int(percent);
+        } else if (arg == "--regid-delay") {
+            long reads = 0;
+            if (!ParseCount(value, -1, 1000000, &reads))
+                return Usage("--regid-delay needs a read count (-1: never)");
+            options.faults.regIdDelayReads = int(reads);
+        } else if (arg == "--garbage-reads") {
+            long permille = 0;
+            if (!ParseCount(value, 0, 1000, &permille))
+                return Usage("--garbage-reads needs a per-mille figure from 0 to 1000");
+            options.faults.garbageReadPermille = int(permille);
+        } else if (arg == "--fault-seed") {
+            long seed = 0;
+            if (!ParseCount(value, 0, 0xFFFFFFFL, &seed))
+                return Usage("--fault-seed needs a non-negative number");
+            options.faults.seed = uint32_t(seed);
         } else {
             return Usage(("unknown option " + arg).c_str());
         }

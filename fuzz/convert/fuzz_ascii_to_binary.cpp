@@ -24,13 +24,13 @@ void Check(bool ok) {
 
 void CheckFrame(const uint8_t* frame, int length) {
     Check(__C_QuillonCalcChecksumBin(frame, static_cast<size_t>(length)) == 0);
-    const bool shortForm = frame[2] == QUILLON_SYNC_SHORT;
-    const int announced = shortForm ? QUILLON_SHORT_HEADER_SIZE + frame[3] + 4
-                                    : frame[3] + bytesToUshort(frame + QH_MESSAGE_LENGTH) + 4;
+    const bool shortForm = frame[2] == kQuillonSyncShort;
+    const int announced = shortForm ? kQuillonShortHeaderSize + frame[3] + 4
+                                    : frame[3] + bytesToUshort(frame + kQhMessageLength) + 4;
     Check(announced == length);
-    std::unique_ptr<char[]> text(new char[QUILLON_BUFFER_SIZE]);
+    std::unique_ptr<char[]> text(new char[kQuillonBufferSize]);
     uint32_t errors = 0;
-    const int n = QuillonBinaryToAscii(frame, length, text.get(), QUILLON_BUFFER_SIZE, &errors);
+    const int n = QuillonBinaryToAscii(frame, length, text.get(), kQuillonBufferSize, &errors);
     Check(n != QUILLON_FRAME_MALFORMED && n != QUILLON_UNKNOWN_MESSAGE);
 }
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(text.get(), data + 1, size - 1);
     text[size - 1] = '\0';
 
-    for (int outputSize : {QUILLON_BUFFER_SIZE, smallSize}) {
+    for (int outputSize : {kQuillonBufferSize, smallSize}) {
         std::unique_ptr<uint8_t[]> out(
             new uint8_t[outputSize > 0 ? static_cast<size_t>(outputSize) : 1]);
         uint32_t errors = 0;
@@ -58,11 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    std::unique_ptr<uint8_t[]> header(new uint8_t[QUILLON_LONG_HEADER_SIZE]);
+    std::unique_ptr<uint8_t[]> header(new uint8_t[kQuillonLongHeaderSize]);
     uint32_t errors = 0;
     const int consumed = QuillonHeaderAsciiToBinary(text.get(), header.get(), &errors);
     Check(consumed >= 0 && static_cast<size_t>(consumed) <= size - 1);
-    std::unique_ptr<uint8_t[]> shortHeader(new uint8_t[QUILLON_SHORT_HEADER_SIZE]);
+    std::unique_ptr<uint8_t[]> shortHeader(new uint8_t[kQuillonShortHeaderSize]);
     const int consumedShort =
         QuillonShortHeaderAsciiToBinary(text.get(), shortHeader.get(), &errors);
     Check(consumedShort >= 0 && static_cast<size_t>(consumedShort) <= size - 1);

@@ -25,13 +25,13 @@ void Check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QuillonSetDiagnosticStream(nullptr);
-    if (size < 1 || size > QUILLON_BUFFER_SIZE) return 0;
+    if (size < 1 || size > kQuillonBufferSize) return 0;
     const int smallSize = data[0] * 2;
     const int frameLength = static_cast<int>(size - 1);
     std::unique_ptr<uint8_t[]> frame(new uint8_t[size - 1 > 0 ? size - 1 : 1]);
     std::memcpy(frame.get(), data + 1, size - 1);
 
-    for (int outputSize : {QUILLON_BUFFER_SIZE, smallSize}) {
+    for (int outputSize : {kQuillonBufferSize, smallSize}) {
         std::unique_ptr<char[]> out(new char[outputSize > 0 ? static_cast<size_t>(outputSize) : 1]);
         uint32_t errors = 0;
         const int n =
@@ -39,13 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(n < outputSize);
         if (n > 0) {
             Check(out[n] == '\0' && out[n - 1] == '\n' && out[n - 2] == '\r');
-            std::unique_ptr<uint8_t[]> binary(new uint8_t[QUILLON_BUFFER_SIZE]);
+            std::unique_ptr<uint8_t[]> binary(new uint8_t[kQuillonBufferSize]);
             uint32_t backErrors = 0;
-            (void)QuillonAsciiToBinary(out.get(), binary.get(), QUILLON_BUFFER_SIZE, &backErrors);
+            (void)QuillonAsciiToBinary(out.get(), binary.get(), kQuillonBufferSize, &backErrors);
         }
     }
 
-    if (frameLength >= QUILLON_LONG_HEADER_SIZE) {
+    if (frameLength >= kQuillonLongHeaderSize) {
         for (int outputSize : {256, smallSize}) {
             std::unique_ptr<char[]> out(
                 new char[outputSize > 0 ? static_cast<size_t>(outputSize) : 1]);

@@ -50,7 +50,7 @@ void run(const uint8_t* data, size_t size, int capacity) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    run(data, size, QUILLON_BUFFER_SIZE);
+    run(data, size, kQuillonBufferSize);
     if (size > 0) run(data + 1, size - 1, 1 + data[0] % 300);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "DataFiles.h"
 #include "DemoScenario.h"
 #include "DisplayState.h"
+#include "ResetForTest.h"
 #include "Scenario.h"
 #include "StatusMessage.h"
 #include "StatusMessageTable.h"
@@ -50,7 +51,7 @@ struct AnswerCase {
 class SimAnswerTest : public ::testing::TestWithParam<AnswerCase> {
   protected:
     void SetUp() override {
-        std::memset(&liveState, 0, sizeof liveState);
+        AppCore_ResetForTest();
         StatusState_Reset();
     }
 };
@@ -237,7 +238,7 @@ TEST(SimDemo, UsesEveryKeywordAndOnlyValidLines) {
         EXPECT_TRUE(used.count(kStatusMessages[i].identifier)) << kStatusMessages[i].identifier;
     }
 
-    std::memset(&liveState, 0, sizeof liveState);
+    AppCore_ResetForTest();
     StatusState_Reset();
     ::testing::internal::CaptureStdout();
     for (const std::string& line : lines)

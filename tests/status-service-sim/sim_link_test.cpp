@@ -25,6 +25,7 @@
 
 #include "CommandLines.h"
 #include "DisplayState.h"
+#include "ResetForTest.h"
 #include "StatusLink.h"
 
 extern char** environ;
@@ -70,8 +71,7 @@ class SimLinkTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        StatusLink_Stop();
-        StatusLink_SetPort(kStatusServicePort);
+        AppCore_ResetForTest();
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);

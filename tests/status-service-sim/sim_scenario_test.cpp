@@ -27,7 +27,10 @@ TEST(SimScenario, ParsesEveryDirective) {
                        "mark\n"
                        "close\n"
                        "loop\n"
-                       "exit\n";
+                       "exit\n"
+                       "splitall @pos,S{k},1\n"
+                       "noise 65536\n"
+                       "flood 10000 10 @pos,F{n}, 2\n";
     Scenario scenario;
     std::string error;
     ASSERT_TRUE(Scenario_Parse(text, &scenario, &error)) << error;
@@ -53,6 +56,9 @@ TEST(SimScenario, ParsesEveryDirective) {
         {StepKind::kClose, "", 0},
         {StepKind::kLoop, "", 0},
         {StepKind::kExit, "", 0},
+        {StepKind::kSplitAll, "@pos,S{k},1", 0},
+        {StepKind::kNoise, "", 65536},
+        {StepKind::kFlood, "@pos,F{n}, 2", 10000},
     };
     ASSERT_EQ(scenario.steps.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -60,6 +66,7 @@ TEST(SimScenario, ParsesEveryDirective) {
         EXPECT_EQ(scenario.steps[i].text, expected[i].text) << i;
         EXPECT_EQ(scenario.steps[i].number, expected[i].number) << i;
     }
+    EXPECT_EQ(scenario.steps.back().seconds, 10);
 }
 
 TEST(SimScenario, RejectsBadLinesNamingThem) {
@@ -76,6 +83,11 @@ TEST(SimScenario, RejectsBadLinesNamingThem) {
         {"close now\n", "line 1: takes no argument: close now"},
         {"expect @a 10 20\n", "line 1: needs a prefix and at most a timeout: expect @a 10 20"},
         {"late_start -5\n", "line 1: late_start needs milliseconds: late_start -5"},
+        {"noise\n", "line 1: needs a number: noise"},
+        {"splitall\n", "line 1: needs a text: splitall"},
+        {"flood 100 @a\n", "line 1: needs a rate, seconds and a text: flood 100 @a"},
+        {"flood 0 5 @a\n", "line 1: needs a rate, seconds and a text: flood 0 5 @a"},
+        {"flood 100 5\n", "line 1: needs a rate, seconds and a text: flood 100 5"},
     };
     for (const auto& c : cases) {
         Scenario scenario;

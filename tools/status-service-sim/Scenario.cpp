@@ -10,7 +10,7 @@ namespace {
 struct Directive {
     const char* name;
     StepKind kind;
-    enum { kNone, kText, kNumber, kNumberText, kTextOptionalNumber } arguments;
+    enum { kNone, kText, kNumber, kNumberText, kTextOptionalNumber, kTwoNumbersText } arguments;
 };
 
 const Directive kDirectives[] = {
@@ -27,6 +27,9 @@ const Directive kDirectives[] = {
     {"mark", StepKind::kMark, Directive::kNone},
     {"loop", StepKind::kLoop, Directive::kNone},
     {"exit", StepKind::kExit, Directive::kNone},
+    {"splitall", StepKind::kSplitAll, Directive::kText},
+    {"noise", StepKind::kNoise, Directive::kNumber},
+    {"flood", StepKind::kFlood, Directive::kTwoNumbersText},
 };
 
 constexpr int kDefaultExpectMs = 5000;
@@ -104,6 +107,18 @@ bool Scenario_Parse(const std::string& text, Scenario* out, std::string* error) 
                 return fail("needs a piece size and a text");
             }
             step.text = rest.substr(rest.find(trimmed.substr(0, gap)) + gap + 1);
+            break;
+        }
+        case Directive::kTwoNumbersText: {
+            std::istringstream words(rest);
+            std::string rate, seconds;
+            words >> rate >> seconds;
+            std::string text;
+            std::getline(words >> std::ws, text);
+            if (!ParseNumber(rate, &step.number) || step.number == 0 ||
+                !ParseNumber(seconds, &step.seconds) || text.empty())
+                return fail("needs a rate, seconds and a text");
+            step.text = text;
             break;
         }
         case Directive::kTextOptionalNumber: {

@@ -20,13 +20,17 @@ enum class StepKind {
     kMark,      // mark: where "loop" goes back to
     kLoop,      // loop: continue at the last mark (or the start)
     kExit,      // exit: close and end the program
+    kSplitAll,  // splitall TEXT: the line cut in two at every byte boundary
+    kNoise,     // noise N: N bytes of any value, then "\n"
+    kFlood,     // flood RATE SECONDS TEXT: numbered copies of a line at RATE a second
 };
 
 struct ScenarioStep {
     StepKind kind;
     std::string text;
     int number = 0;
-    int line = 0; // in the file, for messages
+    int seconds = 0; // flood
+    int line = 0;    // in the file, for messages
 };
 
 struct Scenario {

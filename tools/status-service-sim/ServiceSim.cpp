@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -12,11 +13,14 @@
 #include <iostream>
 #include <sstream>
 
+#include "FaultTraffic.h"
+
 namespace {
 
 constexpr int kSplitGapMs = 20;   // long enough for the display to read each piece alone
 constexpr int kIdleLoopMs = 1000; // a loop without waits still runs only once a second
 constexpr int kStdinKeyGapMs = 100;
+constexpr int kFloodBatchMs = 10; // a flood goes out in batches this far apart
 
 void Note(const std::string& text) {
     std::cerr << "status-service-sim: " << text << std::endl;
@@ -255,6 +259,16 @@ bool ServiceSim::PlayStep(const ScenarioStep& step) {
         }
         return true;
     }
+    case StepKind::kSplitAll:
+        for (const auto& piece : FaultTraffic_SplitAll(Scenario_Expand(step.text))) {
+            if (!Send(piece.first) || !Pause(kSplitGapMs)) return false;
+            if (!Send(piece.second) || !Pause(kSplitGapMs)) return false;
+        }
+        return true;
+    case StepKind::kNoise:
+        return Send(FaultTraffic_Noise(step.number, static_cast<unsigned>(step.line)));
+    case StepKind::kFlood:
+        return Flood(step);
     case StepKind::kKey:
         return Send("@input," + step.text + "\n");
     case StepKind::kExpect:
@@ -269,6 +283,28 @@ bool ServiceSim::PlayStep(const ScenarioStep& step) {
     default:
         return true;
     }
+}
+
+// Batches every few milliseconds, each as many lines as the rate has owed
+// since the start, so that a slow reader does not lower the number sent.
+bool ServiceSim::Flood(const ScenarioStep& step) {
+    using namespace std::chrono;
+    const auto start = steady_clock::now();
+    const long long total = static_cast<long long>(step.number) * step.seconds;
+    long long sent = 0;
+    std::string batch;
+    while (sent < total) {
+        const long long elapsedMs =
+            duration_cast<milliseconds>(steady_clock::now() - start).count();
+        long long owed = std::min(total, step.number * (elapsedMs + kFloodBatchMs) / 1000);
+        batch.clear();
+        for (; sent < owed; ++sent)
+            batch += FaultTraffic_Numbered(step.text, static_cast<int>(sent + 1)) + "\n";
+        if (!batch.empty() && !Send(batch)) return false;
+        if (!Pause(kFloodBatchMs)) return false;
+    }
+    Note("flood: " + std::to_string(sent) + " lines sent");
+    return true;
 }
 
 bool ServiceSim::Send(const std::string& bytes) {

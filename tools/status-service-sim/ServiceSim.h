@@ -55,6 +55,7 @@ class ServiceSim {
     PlayEnd Play();
     bool PlayStep(const ScenarioStep& step);
     bool Send(const std::string& bytes);
+    bool Flood(const ScenarioStep& step);
     bool Pause(int milliseconds); // false when the peer went away
     bool WaitCommand(const std::string& prefix, int milliseconds);
     void ReceiveCommands(int fd);

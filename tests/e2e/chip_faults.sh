@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The chip misbehaves: co-processor faults at random frames, REG_ID reading 0
+# for a while after power-up, read bits flipped on MISO.  In each run the
+# display must come up, show the service's values, take keys, and end
+# cleanly on SIGTERM.
+#   chip_faults.sh SERVICE DISPLAY WORKDIR
+set -euo pipefail
+SERVICE=$1 DISPLAY=$2 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$here/e2e_lib.sh"
+
+cat >keys.txt <<'END'
+send @pos,51.1234567,-1.9876543,123.456,CHIP-OK,0.012,0.020,14
+expect @appversion 10000
+wait 1500
+key r
+expect @current_screen,3 3000
+key l
+expect @current_screen,0 3000
+wait 300
+exit
+END
+
+# run NAME PATTERN COUNT OPTIONS...: one display run against the key
+# scenario; it ends once display.out holds COUNT lines matching PATTERN.
+run() {
+    local name=$1 pattern=$2 count=$3
+    shift 3
+    mkdir -p "$name" && cd "$name"
+    e2e_service "$name" 0 --scenario ../keys.txt
+    e2e_display --port "$PORT" --text-log texts.jsonl "$@"
+    local status=0
+    wait "$SERVICE_PID" || status=$?
+    [[ $status -eq 0 ]] || e2e_fail "$name: keys not taken: $(grep 'no command' "service-$name.err")"
+    grep -q '"text": "CHIP-OK"' texts.jsonl || e2e_fail "$name: values never shown"
+    e2e_wait_for 30 display.out "$pattern" "$count" || e2e_fail "$name: fewer than $count \"$pattern\""
+    e2e_display_alive
+    kill -TERM "$DISPLAY_PID"
+    e2e_display_ends 5
+    grep -q 'Caught signal 15$' display.out || e2e_fail "$name: no caught-signal line"
+}
+
+run coprocessor '^sim: co-processor fault injected' 3 --coproc-faults 5 --fault-seed 11
+injected=$(grep -c '^sim: co-processor fault injected' display.out || true)
+resets=$(grep -c '^Co-processor fault, resetting the co-processor$' display.out || true)
+((injected >= 3)) || e2e_fail "coprocessor: only $injected faults injected"
+# One reset per fault; the last one may have come just before the signal.
+((resets <= injected && resets >= injected - 1)) ||
+    e2e_fail "coprocessor: $injected faults injected, $resets resets"
+cd ..
+
+run regid '^REG_ID=0x0000007c' 1 --regid-delay 40
+late=$(grep -c '^REG_ID=0x00000000, expecting 0x0000007C$' display.out || true)
+((late == 40)) || e2e_fail "regid: $late REG_ID lines before the identity, expected 40"
+grep -q '^REG_ID=0x0000007c, expecting 0x0000007C$' display.out || e2e_fail "regid: identity never read"
+cd ..
+
+run garbage '^sim: .* read bits flipped' 1 --garbage-reads 20 --fault-seed 5
+flipped=$(grep '^sim: .* read bits flipped' display.out | tail -n 1 | awk '{ print $2 }')
+((${flipped:-0} > 0)) || e2e_fail "garbage: no read bit was flipped"
+cd ..
+
+echo "PASS: $injected co-processor faults reset, REG_ID late by $late reads, $flipped read bits flipped"
