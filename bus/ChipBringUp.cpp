@@ -50,7 +50,7 @@ int MCU_ChipBringUp(bool bounded) {
     MCU_PDhigh();
     MCU_DelayMs(kShortWaitMs);
 
-    MCU_HostCommand(HOST_ACTIVE, 0);
+    MCU_HostCommand(kHostActive, 0);
     MCU_DelayMs(kLongWaitMs);
 
     printf("Chip ID = 0x%08" PRIx32 "\n", MCU_Rd32(ROM_CHIPID));

@@ -55,12 +55,12 @@ constexpr uint8_t kRegIdValue = 0x7C;
 constexpr uint32_t kCoprocessorFault = 0xFFF; // REG_CMD_READ after a fault
 
 // Host commands (first byte of a three-byte frame).
-constexpr uint8_t HOST_ACTIVE = 0x00;
-constexpr uint8_t HOST_STANDBY = 0x41;
-constexpr uint8_t HOST_SLEEP = 0x42;
-constexpr uint8_t HOST_PWRDOWN = 0x43;
-constexpr uint8_t HOST_CLKEXT = 0x44;
-constexpr uint8_t HOST_CLKINT = 0x48;
+constexpr uint8_t kHostActive = 0x00;
+constexpr uint8_t kHostStandby = 0x41;
+constexpr uint8_t kHostSleep = 0x42;
+constexpr uint8_t kHostPwrdown = 0x43;
+constexpr uint8_t kHostClkext = 0x44;
+constexpr uint8_t kHostClkint = 0x48;
 
 // Co-processor command words used by this layer.
 constexpr uint32_t CMD_DLSTART = 0xFFFFFF00;

@@ -41,10 +41,10 @@ void SelectSingleSpi(HalContext* ctx) {
     Hal_SetSpiWidth(ctx, 0, 1);
 }
 void SelectExternalClock(HalContext* ctx) {
-    Hal_HostCommand(ctx, HOST_CLKEXT);
+    Hal_HostCommand(ctx, kHostClkext);
 }
 void Activate(HalContext* ctx) {
-    Hal_HostCommand(ctx, HOST_ACTIVE);
+    Hal_HostCommand(ctx, kHostActive);
 }
 
 // The power-down line itself is driven by the platform start; these are the

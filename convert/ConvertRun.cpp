@@ -26,24 +26,24 @@
 namespace {
 
 // The framer's frame buffer and the conversion output, reused for every frame.
-uint8_t parsebuf[QUILLON_BUFFER_SIZE];
-uint8_t buffer2[QUILLON_BUFFER_SIZE + 1];
+uint8_t parsebuf[kQuillonBufferSize];
+uint8_t buffer2[kQuillonBufferSize + 1];
 uint8_t inputBlock[1 << 16];
 NmeaParseState nmea;
 
 // Output to a destination file collects here and goes out in large writes: a
 // write call per frame costs about as much as converting a short frame. Each
-// conversion still gets a window of QUILLON_BUFFER_SIZE bytes.
-uint8_t stagedOutput[4 * (QUILLON_BUFFER_SIZE + 1)];
+// conversion still gets a window of kQuillonBufferSize bytes.
+uint8_t stagedOutput[4 * (kQuillonBufferSize + 1)];
 
 class OutputStage {
   public:
     // Without staging every commit is written at once.
     OutputStage(FILE* out, bool staged) : out_(out), staged_(staged) {}
 
-    // Room for one conversion: QUILLON_BUFFER_SIZE + 1 bytes.
+    // Room for one conversion: kQuillonBufferSize + 1 bytes.
     uint8_t* Window() {
-        if (sizeof stagedOutput - used_ < QUILLON_BUFFER_SIZE + 1) Flush();
+        if (sizeof stagedOutput - used_ < kQuillonBufferSize + 1) Flush();
         return stagedOutput + used_;
     }
 
@@ -56,7 +56,7 @@ class OutputStage {
     }
 
     void Put(const void* bytes, size_t n) {
-        if (!staged_ || n > QUILLON_BUFFER_SIZE + 1) {
+        if (!staged_ || n > kQuillonBufferSize + 1) {
             Flush();
             std::fwrite(bytes, 1, n, out_);
             return;
@@ -94,10 +94,10 @@ void recordTime(ConvertCounters* c, unsigned week, uint32_t milliseconds) {
 }
 
 void recordFrameTime(ConvertCounters* c, const uint8_t* frame) {
-    if (frame[QH_SYNC3] == QUILLON_SYNC_SHORT) {
-        recordTime(c, bytesToUshort(frame + QSH_WEEK), bytesToUlong(frame + QSH_MILLISECONDS));
+    if (frame[kQhSync3] == kQuillonSyncShort) {
+        recordTime(c, bytesToUshort(frame + kQshWeek), bytesToUlong(frame + kQshMilliseconds));
     } else {
-        recordTime(c, bytesToUshort(frame + QH_WEEK), bytesToUlong(frame + QH_MILLISECONDS));
+        recordTime(c, bytesToUshort(frame + kQhWeek), bytesToUlong(frame + kQhMilliseconds));
     }
 }
 
@@ -110,7 +110,7 @@ void writeSentence(const NmeaParseState& sentence, OutputStage* out) {
 }
 
 bool convertedLengthOk(int length) {
-    return length >= 1 && length <= QUILLON_BUFFER_SIZE;
+    return length >= 1 && length <= kQuillonBufferSize;
 }
 
 class Converter {
@@ -138,7 +138,7 @@ class Converter {
         if (!s_.dateMode && !s_.toBinary) return;
         uint32_t errors = 0;
         uint8_t* binary = s_.dateMode ? buffer2 : out_.Window();
-        const int converted = QuillonAsciiToBinary(line, binary, QUILLON_BUFFER_SIZE, &errors);
+        const int converted = QuillonAsciiToBinary(line, binary, kQuillonBufferSize, &errors);
         c_.errors += errors;
         if (!convertedLengthOk(converted)) {
             out_.Flush();
@@ -157,7 +157,7 @@ class Converter {
 
     void binaryFrame(const uint8_t* frame, int length) {
         ++c_.frames;
-        const unsigned id = bytesToUshort(frame + QH_MESSAGE_ID);
+        const unsigned id = bytesToUshort(frame + kQhMessageId);
         if (__C_QuillonCalcChecksumBin(frame, static_cast<size_t>(length)) != 0) {
             out_.Flush();
             std::fprintf(io_.diagnostics,
@@ -174,7 +174,7 @@ class Converter {
             uint32_t errors = 0;
             char* text = reinterpret_cast<char*>(out_.Window());
             const int converted =
-                QuillonBinaryToAscii(frame, length, text, QUILLON_BUFFER_SIZE, &errors);
+                QuillonBinaryToAscii(frame, length, text, kQuillonBufferSize, &errors);
             c_.errors += errors;
             if (!convertedLengthOk(converted)) {
                 out_.Flush();
@@ -328,7 +328,7 @@ void ConvertRun_Loop(const ConvertSettings& s, const ConvertStreams& io, const C
             if (limited && static_cast<int64_t>(room) > range.limit - bytesRead) {
                 room = static_cast<size_t>(range.limit - bytesRead);
             }
-            const size_t taken = FramerRuns_Take(&parser, parsebuf, QUILLON_BUFFER_SIZE, &nmea,
+            const size_t taken = FramerRuns_Take(&parser, parsebuf, kQuillonBufferSize, &nmea,
                                                  inputBlock + blockPosition, room, !showNoise);
             if (taken != 0) {
                 blockPosition += taken;
@@ -341,7 +341,7 @@ void ConvertRun_Loop(const ConvertSettings& s, const ConvertStreams& io, const C
             ++bytesRead;
             if (limited && bytesRead > range.limit) break;
         }
-        const int state = QuillonParseByte(byte, &parser, parsebuf, QUILLON_BUFFER_SIZE);
+        const int state = QuillonParseByte(byte, &parser, parsebuf, kQuillonBufferSize);
         // While the NMEA framer hunts, only a '$' can change anything.
         int nmeaState = NMEA_PARSE_HUNTING;
         if (nmea.state != NMEA_PARSE_HUNTING || byte == '$') nmeaState = NmeaParseByte(byte, &nmea);

@@ -146,55 +146,55 @@ void QuillonSetDiagnosticStream(FILE* stream) {
 }
 
 int QuillonHeaderAsciiToBinary(const char* text, uint8_t* header, uint32_t* errors) {
-    std::memset(header, 0, QUILLON_LONG_HEADER_SIZE);
+    std::memset(header, 0, kQuillonLongHeaderSize);
     const char* p = SkipToFrameStart(text, true);
     if (*p == '\0') {
         ++*errors;
         return static_cast<int>(p - text);
     }
     ++p;
-    header[0] = QUILLON_SYNC1;
-    header[1] = QUILLON_SYNC2;
-    header[QH_SYNC3] = QUILLON_SYNC_LONG;
-    header[QH_HEADER_LENGTH] = QUILLON_LONG_HEADER_SIZE;
+    header[0] = kQuillonSync1;
+    header[1] = kQuillonSync2;
+    header[kQhSync3] = kQuillonSyncLong;
+    header[kQhHeaderLength] = kQuillonLongHeaderSize;
     UshortToBytes(static_cast<uint16_t>(StringToEnumNext(MessageNameArray, &p, 0, ',', errors)),
-                  header + QH_MESSAGE_ID);
-    header[QH_MESSAGE_TYPE] = 0;
+                  header + kQhMessageId);
+    header[kQhMessageType] = 0;
     const int32_t port = StringToSerialPortId(p, errors);
-    header[QH_PORT] = port < 0 ? 0xFF : static_cast<uint8_t>(port);
+    header[kQhPort] = port < 0 ? 0xFF : static_cast<uint8_t>(port);
     QuillonSkipSeparator(&p, ',', errors);
-    UshortToBytes(0, header + QH_MESSAGE_LENGTH);
+    UshortToBytes(0, header + kQhMessageLength);
     UshortToBytes(static_cast<uint16_t>(StringDecimalToLong(&p, ',', errors)),
-                  header + QH_SEQUENCE);
-    header[QH_IDLE_TIME] =
+                  header + kQhSequence);
+    header[kQhIdleTime] =
         static_cast<uint8_t>(cBscDoubleToUint32(StringToDouble(&p, ',', errors) * 2.0));
-    header[QH_TIME_STATUS] =
+    header[kQhTimeStatus] =
         static_cast<uint8_t>(StringToEnumNext(TimeStatArray, &p, 0, ',', errors));
-    UshortToBytes(static_cast<uint16_t>(StringDecimalToLong(&p, ',', errors)), header + QH_WEEK);
-    UlongToBytes(SecondsToMilliseconds(StringToDouble(&p, ',', errors)), header + QH_MILLISECONDS);
-    UlongToBytes(StringHexToUlong(&p, ',', errors), header + QH_RECEIVER_STATUS);
-    UshortToBytes(static_cast<uint16_t>(StringHexToUlong(&p, ',', errors)), header + QH_RESERVED);
+    UshortToBytes(static_cast<uint16_t>(StringDecimalToLong(&p, ',', errors)), header + kQhWeek);
+    UlongToBytes(SecondsToMilliseconds(StringToDouble(&p, ',', errors)), header + kQhMilliseconds);
+    UlongToBytes(StringHexToUlong(&p, ',', errors), header + kQhReceiverStatus);
+    UshortToBytes(static_cast<uint16_t>(StringHexToUlong(&p, ',', errors)), header + kQhReserved);
     UshortToBytes(static_cast<uint16_t>(StringDecimalToLong(&p, ';', errors)),
-                  header + QH_SW_VERSION);
+                  header + kQhSwVersion);
     return static_cast<int>(p - text);
 }
 
 int QuillonShortHeaderAsciiToBinary(const char* text, uint8_t* header, uint32_t* errors) {
-    std::memset(header, 0, QUILLON_SHORT_HEADER_SIZE);
+    std::memset(header, 0, kQuillonShortHeaderSize);
     const char* p = SkipToFrameStart(text, false);
     if (*p == '\0') {
         ++*errors;
         return static_cast<int>(p - text);
     }
     ++p;
-    header[0] = QUILLON_SYNC1;
-    header[1] = QUILLON_SYNC2;
-    header[QH_SYNC3] = QUILLON_SYNC_SHORT;
-    header[QSH_MESSAGE_LENGTH] = 0;
+    header[0] = kQuillonSync1;
+    header[1] = kQuillonSync2;
+    header[kQhSync3] = kQuillonSyncShort;
+    header[kQshMessageLength] = 0;
     UshortToBytes(static_cast<uint16_t>(StringToEnumNext(MessageNameArray, &p, 0, ',', errors)),
-                  header + QSH_MESSAGE_ID);
-    UshortToBytes(static_cast<uint16_t>(StringDecimalToLong(&p, ',', errors)), header + QSH_WEEK);
-    UlongToBytes(SecondsToMilliseconds(StringToDouble(&p, ';', errors)), header + QSH_MILLISECONDS);
+                  header + kQshMessageId);
+    UshortToBytes(static_cast<uint16_t>(StringDecimalToLong(&p, ',', errors)), header + kQshWeek);
+    UlongToBytes(SecondsToMilliseconds(StringToDouble(&p, ';', errors)), header + kQshMilliseconds);
     return static_cast<int>(p - text);
 }
 
@@ -204,11 +204,11 @@ int QuillonAsciiToBinary(const char* text, uint8_t* output, int outputSize, uint
 
 int QuillonAsciiToBinaryUsing(const MessageListEntry* list, const char* text, uint8_t* output,
                               int outputSize, uint32_t* errors) {
-    uint8_t header[QUILLON_LONG_HEADER_SIZE];
+    uint8_t header[kQuillonLongHeaderSize];
     const bool shortForm = text[0] == '%';
     const int consumed = shortForm ? QuillonShortHeaderAsciiToBinary(text, header, errors)
                                    : QuillonHeaderAsciiToBinary(text, header, errors);
-    const int headerSize = shortForm ? QUILLON_SHORT_HEADER_SIZE : QUILLON_LONG_HEADER_SIZE;
+    const int headerSize = shortForm ? kQuillonShortHeaderSize : kQuillonLongHeaderSize;
     // The header is only copied out once it is known to fit.
     if (headerSize >= outputSize) {
         ++*errors;
@@ -216,7 +216,7 @@ int QuillonAsciiToBinaryUsing(const MessageListEntry* list, const char* text, ui
     }
     std::memcpy(output, header, static_cast<size_t>(headerSize));
 
-    const int32_t id = bytesToUshort(header + QH_MESSAGE_ID);
+    const int32_t id = bytesToUshort(header + kQhMessageId);
     const FieldDescriptor* fields = QuillonFindMessageLayoutIn(list, id);
     if (fields == nullptr) {
         ++*errors;
@@ -268,7 +268,7 @@ int QuillonAsciiToBinaryUsing(const MessageListEntry* list, const char* text, ui
                              static_cast<int>(field.type));
             return QUILLON_UNKNOWN_MESSAGE;
         }
-        if (pos + n > outputSize - QUILLON_CRC_SIZE) {
+        if (pos + n > outputSize - kQuillonCrcSize) {
             ++*errors;
             return QUILLON_NO_ROOM;
         }
@@ -282,7 +282,7 @@ int QuillonAsciiToBinaryUsing(const MessageListEntry* list, const char* text, ui
             separator = '*';
     }
 
-    if (pos + QUILLON_CRC_SIZE > outputSize) {
+    if (pos + kQuillonCrcSize > outputSize) {
         ++*errors;
         return QUILLON_NO_ROOM;
     }
@@ -293,14 +293,14 @@ int QuillonAsciiToBinaryUsing(const MessageListEntry* list, const char* text, ui
             ++*errors;
             return QUILLON_UNKNOWN_MESSAGE;
         }
-        output[QSH_MESSAGE_LENGTH] = static_cast<uint8_t>(bodyLength);
+        output[kQshMessageLength] = static_cast<uint8_t>(bodyLength);
     } else {
         if (bodyLength > 0xFFFF) {
             ++*errors;
             return QUILLON_UNKNOWN_MESSAGE;
         }
-        UshortToBytes(static_cast<uint16_t>(bodyLength), output + QH_MESSAGE_LENGTH);
+        UshortToBytes(static_cast<uint16_t>(bodyLength), output + kQhMessageLength);
     }
     UlongToBytes(__C_QuillonCalcChecksumBin(output, static_cast<size_t>(pos)), output + pos);
-    return pos + QUILLON_CRC_SIZE;
+    return pos + kQuillonCrcSize;
 }

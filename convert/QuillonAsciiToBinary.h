@@ -19,7 +19,7 @@ int QuillonShortHeaderAsciiToBinary(const char* text, uint8_t* header, uint32_t*
 // frame in output[0..outputSize). Returns the frame length (header, body and
 // CRC) or a negative QuillonConversionResult. Adds to *errors, which the caller
 // sets to 0 before each message; nothing is written at or past outputSize.
-// The converter passes QUILLON_BUFFER_SIZE (16384) as outputSize.
+// The converter passes kQuillonBufferSize (16384) as outputSize.
 int QuillonAsciiToBinary(const char* text, uint8_t* output, int outputSize, uint32_t* errors);
 
 struct MessageListEntry;

@@ -57,27 +57,27 @@ void WriteLongHeader(QuillonTextWriter& w, const uint8_t* frame, const char* lea
     const FixedPlans& h = Fixed();
     w.Append(leading);
     w.Put(',');
-    if (const StringEnum* port = h.ports.Find(frame[QH_PORT]))
+    if (const StringEnum* port = h.ports.Find(frame[kQhPort]))
         w.Append(port->name, static_cast<size_t>(port->length));
     else if (!w.cut && w.Room() > 0)
         w.Commit(
-            SerialPortIdToString(frame[QH_PORT], w.out + w.pos, static_cast<size_t>(w.Room())));
+            SerialPortIdToString(frame[kQhPort], w.out + w.pos, static_cast<size_t>(w.Room())));
     w.Put(',');
-    w.PlannedInteger(h.unsignedDecimal, bytesToUshort(frame + QH_SEQUENCE));
+    w.PlannedInteger(h.unsignedDecimal, bytesToUshort(frame + kQhSequence));
     w.Put(',');
-    w.PlannedDouble(h.idle, frame[QH_IDLE_TIME] / 2.0);
+    w.PlannedDouble(h.idle, frame[kQhIdleTime] / 2.0);
     w.Put(',');
-    WriteEnum(w, h.timeStatus, frame[QH_TIME_STATUS], errors);
+    WriteEnum(w, h.timeStatus, frame[kQhTimeStatus], errors);
     w.Put(',');
-    w.PlannedInteger(h.unsignedDecimal, bytesToUshort(frame + QH_WEEK));
+    w.PlannedInteger(h.unsignedDecimal, bytesToUshort(frame + kQhWeek));
     w.Put(',');
-    w.PlannedDouble(h.seconds, bytesToUlong(frame + QH_MILLISECONDS) / 1000.0);
+    w.PlannedDouble(h.seconds, bytesToUlong(frame + kQhMilliseconds) / 1000.0);
     w.Put(',');
-    w.PlannedInteger(h.status, bytesToUlong(frame + QH_RECEIVER_STATUS));
+    w.PlannedInteger(h.status, bytesToUlong(frame + kQhReceiverStatus));
     w.Put(',');
-    w.PlannedInteger(h.reserved, bytesToUshort(frame + QH_RESERVED));
+    w.PlannedInteger(h.reserved, bytesToUshort(frame + kQhReserved));
     w.Put(',');
-    w.PlannedInteger(h.unsignedDecimal, bytesToUshort(frame + QH_SW_VERSION));
+    w.PlannedInteger(h.unsignedDecimal, bytesToUshort(frame + kQhSwVersion));
     w.Put(';');
 }
 
@@ -85,9 +85,9 @@ void WriteShortHeader(QuillonTextWriter& w, const uint8_t* frame, const char* le
     const FixedPlans& h = Fixed();
     w.Append(leading);
     w.Put(',');
-    w.PlannedInteger(h.unsignedDecimal, bytesToUshort(frame + QSH_WEEK));
+    w.PlannedInteger(h.unsignedDecimal, bytesToUshort(frame + kQshWeek));
     w.Put(',');
-    w.PlannedDouble(h.seconds, bytesToUlong(frame + QSH_MILLISECONDS) / 1000.0);
+    w.PlannedDouble(h.seconds, bytesToUlong(frame + kQshMilliseconds) / 1000.0);
     w.Put(';');
 }
 
@@ -298,14 +298,14 @@ int QuillonBinaryToAscii(const uint8_t* frame, int frameLength, char* output, in
 int QuillonBinaryToAsciiUsing(const MessageListEntry* list, const uint8_t* frame, int frameLength,
                               char* output, int outputSize, uint32_t* errors) {
     if (frameLength < 3) return Malformed(output, outputSize, errors);
-    const bool shortForm = frame[QH_SYNC3] == QUILLON_SYNC_SHORT;
-    const int fixedHeader = shortForm ? QUILLON_SHORT_HEADER_SIZE : QUILLON_LONG_HEADER_SIZE;
-    if (frameLength < fixedHeader + QUILLON_CRC_SIZE) return Malformed(output, outputSize, errors);
-    const int headerLength = shortForm ? QUILLON_SHORT_HEADER_SIZE : frame[QH_HEADER_LENGTH];
+    const bool shortForm = frame[kQhSync3] == kQuillonSyncShort;
+    const int fixedHeader = shortForm ? kQuillonShortHeaderSize : kQuillonLongHeaderSize;
+    if (frameLength < fixedHeader + kQuillonCrcSize) return Malformed(output, outputSize, errors);
+    const int headerLength = shortForm ? kQuillonShortHeaderSize : frame[kQhHeaderLength];
     const int bodyLength =
-        shortForm ? frame[QSH_MESSAGE_LENGTH] : bytesToUshort(frame + QH_MESSAGE_LENGTH);
+        shortForm ? frame[kQshMessageLength] : bytesToUshort(frame + kQhMessageLength);
 
-    const int32_t id = bytesToUshort(frame + QH_MESSAGE_ID);
+    const int32_t id = bytesToUshort(frame + kQhMessageId);
     const FieldDescriptor* layout = QuillonFindMessageLayoutIn(list, id);
     if (layout == nullptr) {
         if (outputSize > 0) output[0] = '\0';
@@ -313,7 +313,7 @@ int QuillonBinaryToAsciiUsing(const MessageListEntry* list, const uint8_t* frame
     }
     // The header fields sit at fixed offsets, so a shorter declared header
     // would overlap the body; the frame must also hold what it announces.
-    if (headerLength < fixedHeader || headerLength + bodyLength + QUILLON_CRC_SIZE > frameLength)
+    if (headerLength < fixedHeader || headerLength + bodyLength + kQuillonCrcSize > frameLength)
         return Malformed(output, outputSize, errors);
 
     char leading[kLeadingMax];

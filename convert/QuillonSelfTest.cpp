@@ -16,19 +16,19 @@
 
 namespace {
 
-uint8_t selfParseBuffer[QUILLON_BUFFER_SIZE];
-uint8_t binaryBuffer[QUILLON_BUFFER_SIZE];
-char textBuffer[QUILLON_BUFFER_SIZE];
+uint8_t selfParseBuffer[kQuillonBufferSize];
+uint8_t binaryBuffer[kQuillonBufferSize];
+char textBuffer[kQuillonBufferSize];
 
 int clampSize(int size) {
     if (size < 0) return 0;
-    return size > QUILLON_BUFFER_SIZE ? QUILLON_BUFFER_SIZE : size;
+    return size > kQuillonBufferSize ? kQuillonBufferSize : size;
 }
 
 // Frame length announced by a binary header.
 int lengthFromHeader(const uint8_t* frame) {
-    if (frame[QH_SYNC3] == QUILLON_SYNC_SHORT) return frame[QSH_MESSAGE_LENGTH] + 16;
-    return frame[QH_HEADER_LENGTH] + bytesToUshort(frame + QH_MESSAGE_LENGTH) + 4;
+    if (frame[kQhSync3] == kQuillonSyncShort) return frame[kQshMessageLength] + 16;
+    return frame[kQhHeaderLength] + bytesToUshort(frame + kQhMessageLength) + 4;
 }
 
 // Field starting at text: its length up to separator, or, for the last
@@ -61,7 +61,7 @@ int checkAsciiLine(FILE* out, const char* line, int length, int expectedLength) 
     textBuffer[0] = 0;
     if (binaryLength > 0) {
         asciiLength = QuillonBinaryToAscii(binaryBuffer, binaryLength, textBuffer,
-                                           QUILLON_BUFFER_SIZE, &asciiErrors);
+                                           kQuillonBufferSize, &asciiErrors);
     }
     if (asciiLength < 1) textBuffer[0] = 0;
     std::fprintf(out, "To ASCII length %d errors %d: <<%s>>\n", asciiLength,
@@ -85,7 +85,7 @@ int checkBinaryFrame(FILE* out, const uint8_t* frame, int length) {
     }
     uint32_t errors = 0;
     const int asciiLength =
-        QuillonBinaryToAscii(frame, length, textBuffer, QUILLON_BUFFER_SIZE, &errors);
+        QuillonBinaryToAscii(frame, length, textBuffer, kQuillonBufferSize, &errors);
     if (asciiLength < 1) textBuffer[0] = 0;
     std::fprintf(out, "To ASCII length %d errors %d: <<%s>>\n", asciiLength,
                  static_cast<int>(errors), textBuffer);
@@ -128,7 +128,7 @@ int checkMessage(FILE* out, const uint8_t* data, int length, int expectedLength)
     int problems = 0;
     int frames = 0;
     for (int i = 0; i < length; ++i) {
-        const int state = QuillonParseByte(data[i], &parser, selfParseBuffer, QUILLON_BUFFER_SIZE);
+        const int state = QuillonParseByte(data[i], &parser, selfParseBuffer, kQuillonBufferSize);
         if (state == QUILLON_PARSE_ASCII_DONE) {
             ++frames;
             const char* line = reinterpret_cast<const char*>(selfParseBuffer);
@@ -153,7 +153,7 @@ int checkMessage(FILE* out, const uint8_t* data, int length, int expectedLength)
 }
 
 int QuillonSelfTest_Run(FILE* out) {
-    static uint8_t sample[QUILLON_BUFFER_SIZE];
+    static uint8_t sample[kQuillonBufferSize];
     int problems = 0;
 
     // A line between garbage words; the trailing word never ends, so it is

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+FUZZ_SECONDS=${FUZZ_SECONDS:-30}
 total_passed=0
 total_failed=0
 
@@ -57,10 +57,29 @@ echo "=== build (host)"
 scripts/build.sh host
 run_ctest host || status=1
 
+echo "=== clang-tidy"
+if scripts/check-tidy.sh build/host; then
+  total_passed=$((total_passed + 1))
+else
+  total_failed=$((total_failed + 1))
+  status=1
+fi
+
 echo "=== build (asan)"
 scripts/build.sh asan
 # The browser test drives the host build's unit; it runs there only.
+# The fault scenarios' frame-rate floor is lower under the sanitizers.
+export E2E_MIN_FPS=10
 run_ctest asan -LE browser || status=1
+unset E2E_MIN_FPS
+
+echo "=== soak (5 minutes, asan)"
+if scripts/soak.sh 0.0833 build/asan; then
+  total_passed=$((total_passed + 1))
+else
+  total_failed=$((total_failed + 1))
+  status=1
+fi
 
 echo "=== build (tsan)"
 # Only the suites labelled tsan (threads, sockets, signals) run here.

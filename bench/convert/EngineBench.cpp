@@ -27,7 +27,7 @@ struct Samples {
 const Samples& LoadSamples() {
     static Samples s = [] {
         Samples samples;
-        static uint8_t frame[QUILLON_BUFFER_SIZE];
+        static uint8_t frame[kQuillonBufferSize];
         for (const QuillonSelfTestSample* p = kQuillonSelfTestSamples; p->line; ++p) {
             uint32_t errors = 0;
             const int n = QuillonAsciiToBinary(p->line, frame, sizeof frame, &errors);
@@ -44,7 +44,7 @@ const Samples& LoadSamples() {
 
 void BM_AsciiToBinary(benchmark::State& state) {
     const Samples& s = LoadSamples();
-    static uint8_t out[QUILLON_BUFFER_SIZE];
+    static uint8_t out[kQuillonBufferSize];
     for (auto _ : state) {
         for (const std::string& line : s.lines) {
             uint32_t errors = 0;
@@ -57,7 +57,7 @@ BENCHMARK(BM_AsciiToBinary);
 
 void BM_BinaryToAscii(benchmark::State& state) {
     const Samples& s = LoadSamples();
-    static char out[QUILLON_BUFFER_SIZE];
+    static char out[kQuillonBufferSize];
     for (auto _ : state) {
         for (const auto& frame : s.frames) {
             uint32_t errors = 0;

@@ -60,7 +60,7 @@ void WriteBacklight(uint8_t duty) {
 template <typename Pass> void ForEachActivePage(AppObject* app, Pass pass) {
     for (int slot = 1; slot <= kScreenSlotCount; ++slot) {
         Widget* page = app->pages[slot];
-        if (page && Widget_Has(page, WIDGET_ACTIVE)) pass(page);
+        if (page && Widget_Has(page, kWidgetActive)) pass(page);
     }
 }
 
@@ -88,7 +88,7 @@ void App_Init(void* app) {
         Page* page = kScreenSet[slot].create();
         Widget* root = &page->root;
         root->owner = object;
-        root->flags |= WIDGET_ROOT;
+        root->flags |= kWidgetRoot;
         root->localX = 0;
         root->localY = 0;
         root->localWidth = 320;
@@ -160,7 +160,7 @@ void App_Logic(AppObject* app) {
     WriteBacklight(static_cast<uint8_t>(frameState.brightness & 0xFF));
     if (!copied) return;
 
-    const bool infoActive = Widget_Has(app->pages[kSlotInfoPage], WIDGET_ACTIVE);
+    const bool infoActive = Widget_Has(app->pages[kSlotInfoPage], kWidgetActive);
     Navigation_HandleKey(&frameState, infoActive, Hooks(app));
     frameState.pendingKey[0] = '\0';
     Screens_Refresh(app, frameState, navigation);

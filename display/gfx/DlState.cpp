@@ -34,7 +34,7 @@ void Dl_Reset() {
     g_state.depth = 0;
     for (auto& used : g_state.handleUsed)
         used = 0;
-    g_state.scissor = DlRect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    g_state.scissor = DlRect{0, 0, kScreenWidth, kScreenHeight};
 }
 
 void Dl_ColorRgb(uint32_t rgb) {
@@ -69,7 +69,7 @@ void Dl_PaletteSource(uint32_t addr) {
 
 void Dl_Save() {
     Gfx_EmitDl(dl::SaveContext());
-    if (g_state.depth < DL_MAX_DEPTH) {
+    if (g_state.depth < kDlMaxDepth) {
         g_state.levels[g_state.depth + 1] = g_state.levels[g_state.depth];
         ++g_state.depth;
     }

@@ -20,10 +20,10 @@ struct DlRect {
     int16_t x, y, width, height;
 };
 
-constexpr int DL_MAX_DEPTH = 4;
+constexpr int kDlMaxDepth = 4;
 
 struct DlState {
-    DlLevel levels[DL_MAX_DEPTH + 1];
+    DlLevel levels[kDlMaxDepth + 1];
     uint8_t depth;
     uint8_t handleUsed[32]; // per bitmap handle: bound or re-validated this frame
     DlRect scissor;

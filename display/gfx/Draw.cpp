@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
 
 struct BevelPass {
     bool faceColor; // true: the caller's colour, else `color`
@@ -23,10 +23,10 @@ struct BevelStyle {
     BevelPass passes[3];
 };
 
-const BevelStyle RAISED = {
-    8, {{false, WHITE, 6, 6, 0, 0}, {false, BLACK, -1, -1, -5, -5}, {true, 0, 2, 2, -2, -2}}};
-const BevelStyle SUNKEN = {
-    12, {{false, BLACK, 7, 7, 1, 1}, {false, WHITE, 1, 1, -5, -5}, {true, 0, 3, 3, -3, -3}}};
+const BevelStyle kRaised = {
+    8, {{false, kWhite, 6, 6, 0, 0}, {false, kBlack, -1, -1, -5, -5}, {true, 0, 2, 2, -2, -2}}};
+const BevelStyle kSunken = {
+    12, {{false, kBlack, 7, 7, 1, 1}, {false, kWhite, 1, 1, -5, -5}, {true, 0, 3, 3, -3, -3}}};
 
 void DrawBevel(const BevelStyle& style, uint32_t rgb, int16_t x, int16_t y, int16_t w, int16_t h,
                int16_t r) {
@@ -60,9 +60,9 @@ void DrawDots(const DotPass* passes, int count, uint32_t argb, int16_t x, int16_
     }
 }
 
-const DotPass RAISED_DOT[] = {{false, WHITE, 2}, {false, BLACK, -3}, {true, 0, 0}};
-const DotPass SUNKEN_DOT[] = {{false, BLACK, 4}, {false, WHITE, -2}, {true, 0, 0}};
-const DotPass PLAIN_DOT[] = {{true, 0, 0}};
+const DotPass kRaisedDot[] = {{false, kWhite, 2}, {false, kBlack, -3}, {true, 0, 0}};
+const DotPass kSunkenDot[] = {{false, kBlack, 4}, {false, kWhite, -2}, {true, 0, 0}};
+const DotPass kPlainDot[] = {{true, 0, 0}};
 
 } // namespace
 
@@ -91,27 +91,27 @@ void Draw_FillRect(int16_t x, int16_t y, int16_t w, int16_t h) {
 }
 
 void Draw_RaisedPanel(uint32_t rgb, int16_t x, int16_t y, int16_t w, int16_t h, int16_t radius) {
-    DrawBevel(RAISED, rgb, x, y, w, h, radius);
+    DrawBevel(kRaised, rgb, x, y, w, h, radius);
 }
 
 void Draw_SunkenPanel(uint32_t rgb, int16_t x, int16_t y, int16_t w, int16_t h, int16_t radius) {
-    DrawBevel(SUNKEN, rgb, x, y, w, h, radius);
+    DrawBevel(kSunken, rgb, x, y, w, h, radius);
 }
 
 void Draw_ColorPanel(uint32_t argb, int16_t x, int16_t y, int16_t w, int16_t h, int16_t radius,
                      bool sunken) {
     Dl_ColorA(static_cast<uint8_t>(argb >> 24));
-    DrawBevel(sunken ? SUNKEN : RAISED, argb & 0xFFFFFF, x, y, w, h, radius);
+    DrawBevel(sunken ? kSunken : kRaised, argb & 0xFFFFFF, x, y, w, h, radius);
 }
 
 void Draw_RaisedDot(uint32_t argb, int16_t x, int16_t y, int16_t radius) {
-    DrawDots(RAISED_DOT, 3, argb, x, y, radius);
+    DrawDots(kRaisedDot, 3, argb, x, y, radius);
 }
 void Draw_SunkenDot(uint32_t argb, int16_t x, int16_t y, int16_t radius) {
-    DrawDots(SUNKEN_DOT, 3, argb, x, y, radius);
+    DrawDots(kSunkenDot, 3, argb, x, y, radius);
 }
 void Draw_Dot(uint32_t argb, int16_t x, int16_t y, int16_t radius) {
-    DrawDots(PLAIN_DOT, 1, argb, x, y, radius);
+    DrawDots(kPlainDot, 1, argb, x, y, radius);
 }
 
 void Draw_GradientRect(int16_t x, int16_t y, int16_t w, int16_t h, uint32_t argb0, uint32_t argb1,

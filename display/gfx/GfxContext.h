@@ -7,8 +7,8 @@
 
 #include "GfxBus.h"
 
-constexpr int16_t SCREEN_WIDTH = 320;
-constexpr int16_t SCREEN_HEIGHT = 240;
+constexpr int16_t kScreenWidth = 320;
+constexpr int16_t kScreenHeight = 240;
 
 void Gfx_SetHal(HalContext* ctx);
 HalContext* Gfx_Hal();

@@ -25,10 +25,10 @@ int StreamFile(const char* path, Opened opened, Sink sink) {
     std::fseek(file, 0, SEEK_SET);
     if (size < 0) size = 0;
 
-    uint8_t buffer[RESOURCE_CHUNK] = {};
+    uint8_t buffer[kResourceChunk] = {};
     unsigned long remaining = static_cast<unsigned long>(size);
     while (remaining > 0) {
-        size_t want = remaining < RESOURCE_CHUNK ? static_cast<size_t>(remaining) : RESOURCE_CHUNK;
+        size_t want = remaining < kResourceChunk ? static_cast<size_t>(remaining) : kResourceChunk;
         size_t got = std::fread(buffer, 1, want, file);
         if (got == 0) break;
         sink(buffer, static_cast<uint32_t>(got));

@@ -7,7 +7,7 @@
 
 #include "GfxBus.h"
 
-constexpr uint32_t RESOURCE_CHUNK = 512;
+constexpr uint32_t kResourceChunk = 512;
 
 int Resource_LoadRaw(HalContext* ctx, uint32_t address, const char* path);
 int Resource_LoadInflate(HalContext* ctx, uint32_t address, const char* path);

@@ -9,7 +9,7 @@ void NoOp(void*) {}
 
 TouchState g_touch;
 bool g_sampledOnce = false;
-TouchTag* g_table[TOUCH_TAG_COUNT];
+TouchTag* g_table[kTouchTagCount];
 
 int16_t XOf(int32_t xy) {
     return static_cast<int16_t>(static_cast<uint32_t>(xy) >> 16);
@@ -24,7 +24,7 @@ void TakeDeltas(int32_t xy) {
 }
 
 bool Registered(const TouchTag* tag) {
-    return tag->tagIndex > 0 && tag->tagIndex < TOUCH_TAG_COUNT;
+    return tag->tagIndex > 0 && tag->tagIndex < kTouchTagCount;
 }
 
 } // namespace
@@ -109,7 +109,7 @@ void TouchTag_Init(TouchTag* tag, void* owner) {
 
 void TouchTag_Register(TouchTag* tag) {
     if (tag->tagIndex != 0) TouchTag_Unregister(tag);
-    for (int i = 1; i < TOUCH_TAG_COUNT; ++i) {
+    for (int i = 1; i < kTouchTagCount; ++i) {
         if (!g_table[i]) {
             g_table[i] = tag;
             tag->tagIndex = i;

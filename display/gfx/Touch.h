@@ -24,7 +24,7 @@ struct TouchState {
     uint32_t lastSampledFrame;
 };
 
-constexpr int TOUCH_TAG_COUNT = 255;
+constexpr int kTouchTagCount = 255;
 
 extern const TouchTag TouchTag_Template;
 

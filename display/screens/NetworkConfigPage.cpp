@@ -25,14 +25,14 @@ const char kDhcpOn[] = "ON";
 const char kDhcpOff[] = "OFF";
 
 #define ADDRESS_ROW(y, f)                                                                          \
-    row::Field(71, y, 12, 20, f), row::Field(83, y, 12, 20, f + 1),                                \
-        row::Field(95, y, 12, 20, f + 2), row::Static(107, y, 12, 20, "."),                        \
-        row::Field(119, y, 12, 20, f + 3), row::Field(131, y, 12, 20, f + 4),                      \
-        row::Field(143, y, 12, 20, f + 5), row::Static(155, y, 12, 20, "."),                       \
-        row::Field(167, y, 12, 20, f + 6), row::Field(179, y, 12, 20, f + 7),                      \
-        row::Field(191, y, 12, 20, f + 8), row::Static(203, y, 12, 20, "."),                       \
-        row::Field(215, y, 12, 20, f + 9), row::Field(227, y, 12, 20, f + 10),                     \
-        row::Field(239, y, 12, 20, f + 11)
+    row::Field(71, (y), 12, 20, (f)), row::Field(83, (y), 12, 20, (f) + 1),                        \
+        row::Field(95, (y), 12, 20, (f) + 2), row::Static(107, (y), 12, 20, "."),                  \
+        row::Field(119, (y), 12, 20, (f) + 3), row::Field(131, (y), 12, 20, (f) + 4),              \
+        row::Field(143, (y), 12, 20, (f) + 5), row::Static(155, (y), 12, 20, "."),                 \
+        row::Field(167, (y), 12, 20, (f) + 6), row::Field(179, (y), 12, 20, (f) + 7),              \
+        row::Field(191, (y), 12, 20, (f) + 8), row::Static(203, (y), 12, 20, "."),                 \
+        row::Field(215, (y), 12, 20, (f) + 9), row::Field(227, (y), 12, 20, (f) + 10),             \
+        row::Field(239, (y), 12, 20, (f) + 11)
 
 constexpr PageRow kRows[] = {
     row::Title(0, 35, 320, 50, kTitleSlot),

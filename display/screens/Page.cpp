@@ -109,7 +109,7 @@ bool HasText(const PageRow& r) {
 void InitLabel(Label* label, Page* page, const PageRow& r, int slot) {
     Label_Init(label);
     label->base.owner = page;
-    label->base.flags |= WIDGET_ACTIVE;
+    label->base.flags |= kWidgetActive;
     SetRect(&label->base, r);
     label->font = FontGetter(r.font);
     label->text = kTextGetters[static_cast<size_t>(slot)];
@@ -147,7 +147,7 @@ void BuildPart(Page* page, PagePart* part, const PageRow& r) {
     case PartKind::Caption: {
         Panel_Init(&part->panel);
         part->panel.base.owner = page;
-        part->panel.base.flags |= WIDGET_ACTIVE;
+        part->panel.base.flags |= kWidgetActive;
         SetRect(&part->panel.base, r);
         part->panel.theme = CaptionColours;
         PageRow inner = r;
@@ -165,7 +165,7 @@ void BuildPart(Page* page, PagePart* part, const PageRow& r) {
     case PartKind::Picture:
         Image_Init(&part->image);
         part->image.base.owner = page;
-        part->image.base.flags |= WIDGET_ACTIVE;
+        part->image.base.flags |= kWidgetActive;
         SetRect(&part->image.base, r);
         part->image.bitmap = kCellGetters[static_cast<size_t>(r.slot)];
         if (r.kind == PartKind::StatusIcon) part->image.scaling = 1;
@@ -174,7 +174,7 @@ void BuildPart(Page* page, PagePart* part, const PageRow& r) {
     case PartKind::Separator:
         ColorPanel_Init(&part->colour);
         part->colour.base.owner = page;
-        part->colour.base.flags |= WIDGET_ACTIVE;
+        part->colour.base.flags |= kWidgetActive;
         SetRect(&part->colour.base, r);
         part->colour.colour = OpaqueWhite;
         part->colour.radius = RadiusOne;
@@ -183,13 +183,13 @@ void BuildPart(Page* page, PagePart* part, const PageRow& r) {
     case PartKind::Background:
         Panel_Init(&part->panel);
         part->panel.base.owner = page;
-        part->panel.base.flags |= WIDGET_ACTIVE;
+        part->panel.base.flags |= kWidgetActive;
         SetRect(&part->panel.base, r);
         part->panel.theme = BackgroundColours;
         widget = &part->panel.base;
         break;
     }
-    if (r.options & kRowInactive) widget->flags &= static_cast<uint8_t>(~WIDGET_ACTIVE);
+    if (r.options & kRowInactive) widget->flags &= static_cast<uint8_t>(~kWidgetActive);
     Widget_AttachFirst(widget, &page->layout.base);
 }
 
@@ -205,14 +205,14 @@ Page* Page_Create(const PageTable& table, const WidgetSlots* rootSlots) {
     if (!page) std::abort();
     page->table = &table;
     Widget_Init(&page->root);
-    page->root.kind = KIND_PAGE;
+    page->root.kind = kKindPage;
     page->root.slots = rootSlots ? rootSlots : &Page_DefaultSlots;
     page->root.localWidth = 320;
     page->root.localHeight = 240;
 
     FixedLayout_Init(&page->layout);
     page->layout.base.owner = page;
-    page->layout.base.flags |= WIDGET_ACTIVE;
+    page->layout.base.flags |= kWidgetActive;
     page->layout.base.localX = table.layoutX;
     page->layout.base.localY = table.layoutY;
     page->layout.base.localWidth = 320;
@@ -234,9 +234,11 @@ Page* Page_Create(const PageTable& table, const WidgetSlots* rootSlots) {
     page->textSlotCount = slots;
     page->textSlots =
         static_cast<const char**>(std::calloc(size_t(slots) + 1, sizeof(const char*)));
-    page->themeSlots =
-        static_cast<const Theme**>(std::calloc(size_t(slots) + 1, sizeof(const Theme*)));
-    page->slotLabels = static_cast<Label**>(std::calloc(size_t(slots) + 1, sizeof(Label*)));
+    // Arrays of pointers, so the element size is a pointer's.
+    page->themeSlots = static_cast<const Theme**>(
+        std::calloc(size_t(slots) + 1, sizeof(const Theme*))); // NOLINT(bugprone-sizeof-expression)
+    page->slotLabels = static_cast<Label**>(
+        std::calloc(size_t(slots) + 1, sizeof(Label*))); // NOLINT(bugprone-sizeof-expression)
     page->parts = static_cast<PagePart*>(std::calloc(size_t(table.rowCount), sizeof(PagePart)));
     if (!page->textSlots || !page->themeSlots || !page->slotLabels || !page->parts) std::abort();
     page->partCount = table.rowCount;

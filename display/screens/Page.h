@@ -15,7 +15,7 @@
 #include "Theme.h"
 #include "Widget.h"
 
-constexpr uint32_t KIND_PAGE = 0x5A6E0C31;
+constexpr uint32_t kKindPage = 0x5A6E0C31;
 // Text slots of one page: the named slots of its rows plus one per fixed text.
 constexpr int kPageMaxTextSlots = 160;
 constexpr int kPageMaxIconCells = 8;
@@ -79,5 +79,5 @@ Label* Page_RowLabel(Page* page, int row);
 void Page_SetRowActive(Page* page, int row, bool active);
 
 inline bool Page_IsActive(const Page* page) {
-    return Widget_Has(&page->root, WIDGET_ACTIVE);
+    return Widget_Has(&page->root, kWidgetActive);
 }

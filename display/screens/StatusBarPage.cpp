@@ -46,7 +46,7 @@ Image* CreateSplash(Page* page) {
     if (!image) std::abort();
     Image_Init(image);
     image->base.owner = page;
-    image->base.flags |= WIDGET_ACTIVE;
+    image->base.flags |= kWidgetActive;
     image->base.localX = 0;
     image->base.localY = 0;
     image->base.localWidth = 320;

@@ -1,5 +1,6 @@
 // System health: Wi-Fi, the two antennas, logging, storage and brightness.
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -26,7 +27,7 @@ const char* AntennaText(const char* status, const char* antenna) {
 
 // The backlight duty (0..128) as a rounded percentage; dim values read as 0.
 int BrightnessPercent(int duty) {
-    const int percent = static_cast<int>(duty / 128.0 * 100.0 + 0.5);
+    const int percent = static_cast<int>(std::lround(duty / 128.0 * 100.0));
     return percent <= 9 ? 0 : percent;
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int HANDLE_COUNT = 32;
+constexpr int kHandleCount = 32;
 
 struct HandleEntry {
     const BitmapInfo* owner; // none for a font
@@ -22,21 +22,21 @@ struct HandleEntry {
     uint8_t sizeOverridden;
 };
 
-HandleEntry g_handles[HANDLE_COUNT];
-uint8_t g_fontMap[FONT_COUNT];
+HandleEntry g_handles[kHandleCount];
+uint8_t g_fontMap[kFontCount];
 
 uint8_t* Used() {
     return Dl_State()->handleUsed;
 }
 
 uint32_t FontAllocation(int font) {
-    return GPU_ALLOC_NONE | static_cast<uint32_t>(font) << 16;
+    return kGpuAllocNone | static_cast<uint32_t>(font) << 16;
 }
 
 // Lowest handle (not the scratch one) not yet claimed in this frame, or the
 // scratch handle when all are.
 uint8_t FreeHandle() {
-    for (uint8_t h = 0; h < HANDLE_COUNT; ++h) {
+    for (uint8_t h = 0; h < kHandleCount; ++h) {
         if (h != BITMAP_SCRATCH_HANDLE && !Used()[h]) return h;
     }
     return BITMAP_SCRATCH_HANDLE;
@@ -55,7 +55,7 @@ int StreamAsset(const BitmapInfo* info, uint32_t address, const char* path) {
 }
 
 uint16_t FlagsFor(const BitmapInfo* info) {
-    return info->persistent ? 0 : GPU_ALLOC_AUTO_FREE;
+    return info->persistent ? 0 : kGpuAllocAutoFree;
 }
 
 uint16_t ChipFormat(int32_t format) {
@@ -66,7 +66,7 @@ uint16_t ChipFormat(int32_t format) {
 
 // Switches the handle's cell page when the cell lies on another one.
 void SelectPage(uint8_t handle, int32_t cell) {
-    if (handle >= HANDLE_COUNT) return;
+    if (handle >= kHandleCount) return;
     HandleEntry& e = g_handles[handle];
     uint8_t page = static_cast<uint8_t>((cell >> 7) & 0xFF);
     if (page == e.page || !e.owner) return;
@@ -80,7 +80,7 @@ void SelectPage(uint8_t handle, int32_t cell) {
 }
 
 void RestoreDrawSize(uint8_t handle) {
-    if (handle >= HANDLE_COUNT) return;
+    if (handle >= kHandleCount) return;
     HandleEntry& e = g_handles[handle];
     if (!e.sizeOverridden || !e.owner) return;
     Bitmap_SetDrawSize(handle, e.owner->width, e.owner->height);
@@ -175,7 +175,7 @@ int32_t Bitmap_Load(BitmapInfo* info) {
     if (!StreamAsset(info, static_cast<uint32_t>(address), info->file)) {
         std::printf("Failed to load bitmap from file\n");
         GpuAlloc_Free(ga, info->allocation);
-        info->allocation = GPU_ALLOC_NONE;
+        info->allocation = kGpuAllocNone;
         return -1;
     }
     if (info->secondFile &&
@@ -216,7 +216,7 @@ int32_t Bitmap_LoadPalette(BitmapInfo* info) {
     std::printf("Allocated space for bitmap palette\n");
     if (!Resource_LoadRaw(Gfx_Hal(), static_cast<uint32_t>(address), info->paletteFile)) {
         GpuAlloc_Free(ga, info->paletteAllocation);
-        info->paletteAllocation = GPU_ALLOC_NONE;
+        info->paletteAllocation = kGpuAllocNone;
         return -1;
     }
     return address;
@@ -231,7 +231,7 @@ uint8_t Bitmap_BindHandle(BitmapInfo* info) {
     int32_t address = Bitmap_Load(info);
     if (address < 0) return BITMAP_NO_HANDLE;
     int32_t cached = info->handle;
-    if (cached >= 0 && cached < HANDLE_COUNT && cached != BITMAP_SCRATCH_HANDLE &&
+    if (cached >= 0 && cached < kHandleCount && cached != BITMAP_SCRATCH_HANDLE &&
         g_handles[cached].owner == info && g_handles[cached].allocation == info->allocation) {
         Used()[cached] = 1;
         return static_cast<uint8_t>(cached);
@@ -262,7 +262,7 @@ uint8_t Bitmap_BindHandle(BitmapInfo* info) {
 int Font_BindHandle(int font) {
     if (font < ROM_FONT_FIRST || font > ROM_FONT_LAST) return font;
     uint8_t mapped = g_fontMap[font];
-    if (mapped < HANDLE_COUNT && mapped != BITMAP_SCRATCH_HANDLE && !g_handles[mapped].owner &&
+    if (mapped < kHandleCount && mapped != BITMAP_SCRATCH_HANDLE && !g_handles[mapped].owner &&
         g_handles[mapped].allocation == FontAllocation(font)) {
         Used()[mapped] = 1;
         return mapped;
@@ -301,7 +301,7 @@ void Bitmap_SetDrawSize(uint8_t handle, int32_t width, int32_t height, bool bili
     uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
     Gfx_EmitDl(dl::BitmapSize(bilinear ? dl::BILINEAR : dl::NEAREST, dl::BORDER, dl::BORDER, w, h));
     Gfx_EmitDl(dl::BitmapSizeH(w, h));
-    if (handle < HANDLE_COUNT) g_handles[handle].sizeOverridden = 1;
+    if (handle < kHandleCount) g_handles[handle].sizeOverridden = 1;
 }
 
 void Bitmap_Draw(int32_t x, int32_t y, BitmapInfo* info, int32_t cell, uint32_t argb) {

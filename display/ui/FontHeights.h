@@ -5,7 +5,7 @@
 
 #include "GfxBus.h"
 
-constexpr int FONT_COUNT = 35;
+constexpr int kFontCount = 35;
 constexpr int ROM_FONT_FIRST = 16;
 constexpr int ROM_FONT_LAST = 34;
 

@@ -98,7 +98,7 @@ void FrameLoop_Step() {
 
     if (g_busyRequested) {
         Dl_ColorRgb(~Theme_ClearColor() & 0xFFFFFF);
-        Animation_Spinner(&g_spinnerOwner, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2, 0, 0);
+        Animation_Spinner(&g_spinnerOwner, kScreenWidth / 2, kScreenHeight / 2, 0, 0);
         g_busyRequested = false;
         g_busyShown = true;
     } else if (g_busyShown) {

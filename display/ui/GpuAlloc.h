@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-constexpr uint32_t GPU_ALLOC_SLOTS = 64;
-constexpr uint32_t GPU_ALLOC_NONE = 64; // handle meaning "no allocation"
-constexpr uint32_t GPU_ALLOC_TOTAL = 0x100000;
+constexpr uint32_t kGpuAllocSlots = 64;
+constexpr uint32_t kGpuAllocNone = 64; // handle meaning "no allocation"
+constexpr uint32_t kGpuAllocTotal = 0x100000;
 
-constexpr uint16_t GPU_ALLOC_AUTO_FREE = 1; // freed by the sweep when unused for a frame
-constexpr uint16_t GPU_ALLOC_USED = 2;      // looked up since the last sweep
+constexpr uint16_t kGpuAllocAutoFree = 1; // freed by the sweep when unused for a frame
+constexpr uint16_t kGpuAllocUsed = 2;     // looked up since the last sweep
 
 struct GpuAllocId {
     uint16_t segment; // 64: slot free
@@ -25,8 +25,8 @@ struct GpuAllocSegment {
 };
 
 struct GpuAlloc {
-    GpuAllocId ids[GPU_ALLOC_SLOTS];
-    GpuAllocSegment segments[GPU_ALLOC_SLOTS];
+    GpuAllocId ids[kGpuAllocSlots];
+    GpuAllocSegment segments[kGpuAllocSlots];
     uint32_t count;
 };
 static_assert(sizeof(GpuAlloc) == 1028, "GpuAlloc record layout");

@@ -25,14 +25,14 @@ const WidgetSlots kTagGroupSlots = {
 
 void Group_Init(Group* group) {
     Widget_Init(&group->base);
-    group->base.kind = KIND_GROUP;
+    group->base.kind = kKindGroup;
     group->base.localWidth = 50;
     group->base.localHeight = 50;
 }
 
 void TagGroup_Init(TagGroup* group) {
     Widget_Init(&group->base);
-    group->base.kind = KIND_TAG_GROUP;
+    group->base.kind = kKindTagGroup;
     group->base.slots = &kTagGroupSlots;
     group->base.localWidth = 50;
     group->base.localHeight = 50;

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint8_t AXIS_X = 1, AXIS_Y = 2;
+constexpr uint8_t kAxisX = 1, kAxisY = 2;
 
 int Zero(void*) {
     return 0;
@@ -29,8 +29,8 @@ int Abs(int v) {
 
 void OnPress(void* self) {
     KineticScroll* ks = static_cast<KineticScroll*>(self);
-    ks->axes = static_cast<uint8_t>((ks->horizontalEnabled(ks->owner) ? AXIS_X : 0) |
-                                    (ks->verticalEnabled(ks->owner) ? AXIS_Y : 0));
+    ks->axes = static_cast<uint8_t>((ks->horizontalEnabled(ks->owner) ? kAxisX : 0) |
+                                    (ks->verticalEnabled(ks->owner) ? kAxisY : 0));
     ks->startTouchX = Touch_X();
     ks->startTouchY = Touch_Y();
     ks->startScrollX = ks->scrollX;
@@ -92,12 +92,12 @@ void KineticScroll_Update(KineticScroll* ks) {
     void* o = ks->owner;
     int dead = ks->deadZone(o);
     if (ks->touch.pressed) {
-        if (ks->axes & AXIS_X) {
+        if (ks->axes & kAxisX) {
             Follow(Touch_X(), ks->startTouchX, ks->startScrollX, ks->minScrollX(o),
                    ks->maxScrollX(o), dead, &ks->offsetX, &ks->previousOffsetX, &ks->velocityX,
                    &ks->scrollX, &ks->changed);
         }
-        if (ks->axes & AXIS_Y) {
+        if (ks->axes & kAxisY) {
             Follow(Touch_Y(), ks->startTouchY, ks->startScrollY, ks->minScrollY(o),
                    ks->maxScrollY(o), dead, &ks->offsetY, &ks->previousOffsetY, &ks->velocityY,
                    &ks->scrollY, &ks->changed);

@@ -20,16 +20,16 @@ int Max0(int v) {
     return v > 0 ? v : 0;
 }
 bool Active(const Widget* c) {
-    return Widget_Has(c, WIDGET_ACTIVE);
+    return Widget_Has(c, kWidgetActive);
 }
 bool IsStretch(const Widget* c) {
-    return c->kind == KIND_STRETCH;
+    return c->kind == kKindStretch;
 }
 DlRect RectOf(const Widget* c) {
     return DlRect{c->x, c->y, c->width, c->height};
 }
 bool Visible(const Widget* c) {
-    return Widget_Has(c, WIDGET_POSITIONED) && Rect_Visible(RectOf(c));
+    return Widget_Has(c, kWidgetPositioned) && Rect_Visible(RectOf(c));
 }
 
 struct Axis {
@@ -90,7 +90,7 @@ void ChooseDistribution(const LinearLayout* L, int mainAlign, LineMeasure& m) {
 LineMeasure Measure(const LinearLayout* L) {
     const Widget* w = &L->base;
     LineMeasure m{};
-    m.horizontal = (L->orientation & LINEAR_HORIZONTAL) != 0;
+    m.horizontal = (L->orientation & kLinearHorizontal) != 0;
     int margin = L->margin;
     if (margin > w->width / 2) margin = w->width / 2;
     if (margin > w->height / 2) margin = w->height / 2;
@@ -191,7 +191,7 @@ void Place(LinearLayout* L, const LineMeasure& m) {
         }
         if (L->overflow == OVERFLOW_CLIP &&
             (mainPos < layoutMainStart || mainPos + mainSize > layoutMainEnd)) {
-            c->flags &= static_cast<uint8_t>(~WIDGET_POSITIONED);
+            c->flags &= static_cast<uint8_t>(~kWidgetPositioned);
         }
     }
 }
@@ -202,9 +202,9 @@ void AutoSize(LinearLayout* L, const LineMeasure& m) {
     Widget* w = &L->base;
     int margin = Max0(L->margin);
     int content = m.children == 0 ? -m.spacing : m.content;
-    if (m.horizontal && (L->autoSize & AUTO_SIZE_WIDTH)) {
+    if (m.horizontal && (L->autoSize & kAutoSizeWidth)) {
         Widget_SetLocalWidth(w, static_cast<int16_t>(content + 2 * margin));
-    } else if (!m.horizontal && (L->autoSize & AUTO_SIZE_HEIGHT)) {
+    } else if (!m.horizontal && (L->autoSize & kAutoSizeHeight)) {
         Widget_SetLocalHeight(w, static_cast<int16_t>(content + 2 * margin));
     }
 }
@@ -219,28 +219,28 @@ void Update(Widget* w) {
     LinearLayout* L = reinterpret_cast<LinearLayout*>(w);
     if (std::memcmp(&L->margin, L->watched, sizeof L->watched) != 0) {
         std::memcpy(L->watched, &L->margin, sizeof L->watched);
-        w->flags |= WIDGET_LAYOUT_DIRTY;
+        w->flags |= kWidgetLayoutDirty;
     }
-    if (Widget_Has(w, WIDGET_LAYOUT_DIRTY)) {
-        w->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY);
+    if (Widget_Has(w, kWidgetLayoutDirty)) {
+        w->flags &= static_cast<uint8_t>(~kWidgetLayoutDirty);
         Layout(L);
     }
-    bool cull = (L->cull & CULL_UPDATE) != 0;
+    bool cull = (L->cull & kCullUpdate) != 0;
     Widget_ForEachLastToFirst(w, [cull](Widget* c) {
         if (Active(c) && (!cull || Visible(c))) Widget_Update(c);
     });
 }
 
 void Render(Widget* w) {
-    bool cull = (reinterpret_cast<LinearLayout*>(w)->cull & CULL_RENDER) != 0;
+    bool cull = (reinterpret_cast<LinearLayout*>(w)->cull & kCullRender) != 0;
     Widget_ForEachLastToFirst(w, [cull](Widget* c) {
-        if (Active(c) && Widget_Has(c, WIDGET_POSITIONED) && (!cull || Rect_Visible(RectOf(c))))
+        if (Active(c) && Widget_Has(c, kWidgetPositioned) && (!cull || Rect_Visible(RectOf(c))))
             Widget_Render(c);
     });
 }
 
 void Idle(Widget* w) {
-    bool cull = (reinterpret_cast<LinearLayout*>(w)->cull & CULL_IDLE) != 0;
+    bool cull = (reinterpret_cast<LinearLayout*>(w)->cull & kCullIdle) != 0;
     Widget_ForEachLastToFirst(w, [cull](Widget* c) {
         if (Active(c) && (!cull || Visible(c))) Widget_Idle(c);
     });
@@ -250,7 +250,7 @@ void Idle(Widget* w) {
 
 void LinearLayout_Init(LinearLayout* layout) {
     Widget_Init(&layout->base);
-    layout->base.kind = KIND_LINEAR_LAYOUT;
+    layout->base.kind = kKindLinearLayout;
     layout->base.slots = &kSlots;
     layout->base.localWidth = 50;
     layout->base.localHeight = 50;
@@ -260,7 +260,7 @@ void LinearLayout_Init(LinearLayout* layout) {
     layout->alignment = 3;
     layout->overflow = OVERFLOW_NONE;
     layout->reserved = 0;
-    layout->cull = CULL_RENDER;
+    layout->cull = kCullRender;
     layout->autoSize = 0;
     std::memcpy(layout->watched, &layout->margin, sizeof layout->watched);
 }

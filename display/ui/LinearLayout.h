@@ -6,13 +6,13 @@
 
 #include "Widget.h"
 
-constexpr uint8_t LINEAR_HORIZONTAL = 1; // orientation bit 0
+constexpr uint8_t kLinearHorizontal = 1; // orientation bit 0
 
 enum LayoutAlign : uint8_t { ALIGN_START = 0, ALIGN_CENTER = 1, ALIGN_END = 2, ALIGN_FILL = 3 };
 enum LayoutOverflow : uint8_t { OVERFLOW_NONE = 0, OVERFLOW_CLIP = 1, OVERFLOW_SHRINK = 2 };
 
-constexpr uint8_t CULL_RENDER = 1, CULL_UPDATE = 2, CULL_IDLE = 4;
-constexpr uint8_t AUTO_SIZE_WIDTH = 1, AUTO_SIZE_HEIGHT = 2;
+constexpr uint8_t kCullRender = 1, kCullUpdate = 2, kCullIdle = 4;
+constexpr uint8_t kAutoSizeWidth = 1, kAutoSizeHeight = 2;
 
 struct LinearLayout {
     Widget base;

@@ -6,13 +6,13 @@
 namespace {
 
 void Update(Widget* w) {
-    if (Widget_Has(w, WIDGET_LAYOUT_DIRTY)) {
-        w->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY);
+    if (Widget_Has(w, kWidgetLayoutDirty)) {
+        w->flags &= static_cast<uint8_t>(~kWidgetLayoutDirty);
         for (Widget* c = w->firstChild; c; c = c->next)
-            Widget_SetGlobalRect(c, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+            Widget_SetGlobalRect(c, 0, 0, kScreenWidth, kScreenHeight);
     }
     Widget_ForEachFirstToLast(w, [](Widget* c) {
-        if (Widget_Has(c, WIDGET_ACTIVE)) Widget_Update(c);
+        if (Widget_Has(c, kWidgetActive)) Widget_Update(c);
     });
 }
 
@@ -24,7 +24,7 @@ const WidgetSlots kSlots = {
 
 void ScreenLayout_Init(ScreenLayout* layout) {
     Widget_Init(&layout->base);
-    layout->base.kind = KIND_SCREEN_LAYOUT;
+    layout->base.kind = kKindScreenLayout;
     layout->base.slots = &kSlots;
     layout->base.localWidth = 50;
     layout->base.localHeight = 50;

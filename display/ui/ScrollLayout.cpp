@@ -16,7 +16,7 @@ const WidgetSlots kSlots = {
     Widget_DefaultIdle,       Widget_DefaultDisable, Widget_DefaultEnd};
 
 bool Active(const Widget* c) {
-    return Widget_Has(c, WIDGET_ACTIVE);
+    return Widget_Has(c, kWidgetActive);
 }
 
 struct Range {
@@ -98,16 +98,16 @@ void Compute(ScrollLayout* S) {
 
 void Update(Widget* w) {
     ScrollLayout* S = reinterpret_cast<ScrollLayout*>(w);
-    if (Widget_Has(w, WIDGET_LAYOUT_DIRTY) || S->scrollX != S->watchedScrollX ||
+    if (Widget_Has(w, kWidgetLayoutDirty) || S->scrollX != S->watchedScrollX ||
         S->scrollY != S->watchedScrollY || S->alignment != S->watchedAlignment) {
-        w->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY);
+        w->flags &= static_cast<uint8_t>(~kWidgetLayoutDirty);
         Compute(S);
     }
     Widget_ForEachLastToFirst(w, [](Widget* c) {
         if (Active(c)) Widget_Update(c);
     });
-    if (Widget_Has(w, WIDGET_LAYOUT_DIRTY)) {
-        w->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY);
+    if (Widget_Has(w, kWidgetLayoutDirty)) {
+        w->flags &= static_cast<uint8_t>(~kWidgetLayoutDirty);
         Compute(S);
     }
 }
@@ -117,7 +117,7 @@ void Render(Widget* w) {
     DlRect previous{};
     if (S->clip) previous = Dl_ScissorPush(DlRect{w->x, w->y, w->width, w->height});
     Widget_ForEachLastToFirst(w, [](Widget* c) {
-        if (Active(c) && Widget_Has(c, WIDGET_POSITIONED)) Widget_Render(c);
+        if (Active(c) && Widget_Has(c, kWidgetPositioned)) Widget_Render(c);
     });
     if (S->clip) Dl_ScissorSet(previous);
 }
@@ -126,7 +126,7 @@ void Render(Widget* w) {
 
 void ScrollLayout_Init(ScrollLayout* layout) {
     Widget_Init(&layout->base);
-    layout->base.kind = KIND_SCROLL_LAYOUT;
+    layout->base.kind = kKindScrollLayout;
     layout->base.slots = &kSlots;
     layout->base.localWidth = 50;
     layout->base.localHeight = 50;

@@ -4,7 +4,7 @@
 
 void Stretch_Init(Stretch* stretch) {
     Widget_Init(&stretch->base);
-    stretch->base.kind = KIND_STRETCH;
+    stretch->base.kind = kKindStretch;
     stretch->base.localWidth = 50;
     stretch->base.localHeight = 50;
     stretch->weight = 1;

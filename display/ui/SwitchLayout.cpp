@@ -19,20 +19,20 @@ void Show(SwitchLayout* S, Widget* child) {
 
 void Update(Widget* w) {
     SwitchLayout* S = reinterpret_cast<SwitchLayout*>(w);
-    if (S->current && (S->current->parent != w || !Widget_Has(S->current, WIDGET_ACTIVE)))
+    if (S->current && (S->current->parent != w || !Widget_Has(S->current, kWidgetActive)))
         S->current = nullptr;
-    if (S->pending && (S->pending->parent != w || !Widget_Has(S->pending, WIDGET_ACTIVE)))
+    if (S->pending && (S->pending->parent != w || !Widget_Has(S->pending, kWidgetActive)))
         S->pending = nullptr;
 
     if (S->pending) {
         Widget* child = S->pending;
         S->pending = nullptr;
         Show(S, child);
-    } else if (Widget_Has(w, WIDGET_LAYOUT_DIRTY)) {
-        w->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY);
+    } else if (Widget_Has(w, kWidgetLayoutDirty)) {
+        w->flags &= static_cast<uint8_t>(~kWidgetLayoutDirty);
         Widget* candidate = nullptr;
         for (Widget* c = w->firstChild; c; c = c->next) {
-            if (c != S->current && Widget_Has(c, WIDGET_ACTIVE)) {
+            if (c != S->current && Widget_Has(c, kWidgetActive)) {
                 candidate = c;
                 break;
             }
@@ -40,7 +40,7 @@ void Update(Widget* w) {
         if (candidate && S->showBusy) {
             FrameLoop_RequestBusy();
             S->pending = candidate;
-            candidate->flags &= static_cast<uint8_t>(~WIDGET_POSITIONED);
+            candidate->flags &= static_cast<uint8_t>(~kWidgetPositioned);
         } else if (candidate) {
             Show(S, candidate);
         } else if (S->current) {
@@ -48,7 +48,7 @@ void Update(Widget* w) {
         }
     }
     Widget_ForEachFirstToLast(w, [](Widget* c) {
-        if (Widget_Has(c, WIDGET_ACTIVE)) Widget_Update(c);
+        if (Widget_Has(c, kWidgetActive)) Widget_Update(c);
     });
 }
 
@@ -60,7 +60,7 @@ const WidgetSlots kSlots = {
 
 void SwitchLayout_Init(SwitchLayout* layout) {
     Widget_Init(&layout->base);
-    layout->base.kind = KIND_SWITCH_LAYOUT;
+    layout->base.kind = kKindSwitchLayout;
     layout->base.slots = &kSlots;
     layout->base.localWidth = 50;
     layout->base.localHeight = 50;

@@ -8,7 +8,7 @@ struct TimerEntry {
 };
 
 // Sorted latest first, so the soonest entry is the last one.
-TimerEntry g_list[TIMER_MAX];
+TimerEntry g_list[kTimerMax];
 int g_count = 0;
 uint32_t g_frameTime = 0;
 
@@ -35,7 +35,7 @@ void Remove(const Timer* timer) {
 }
 
 void Insert(Timer* timer, uint32_t due) {
-    if (g_count >= TIMER_MAX) return;
+    if (g_count >= kTimerMax) return;
     int at = 0;
     while (at < g_count && Diff(g_list[at].due, due) > 0)
         ++at;

@@ -12,7 +12,7 @@ struct Timer {
     uint8_t repeat;
 };
 
-constexpr int TIMER_MAX = 64;
+constexpr int kTimerMax = 64;
 
 void Timer_Init(Timer* timer);
 void Timer_Start(Timer* timer);

@@ -9,7 +9,7 @@ namespace {
 Widget* g_freeList = nullptr;
 
 bool Active(const Widget* w) {
-    return Widget_Has(w, WIDGET_ACTIVE);
+    return Widget_Has(w, kWidgetActive);
 }
 
 Widget* EffectiveParent(Widget* parent) {
@@ -38,7 +38,7 @@ void Unlink(Widget* w) {
 // Shared by both attach variants; `first` selects the end of the list.
 void Attach(Widget* w, Widget* parent, bool first) {
     parent = EffectiveParent(parent);
-    if (Widget_Has(w, WIDGET_ROOT)) return;
+    if (Widget_Has(w, kWidgetRoot)) return;
     if (w->parent) Widget_Detach(w);
     // Taken after the detach: a running widget moved between running parents
     // has just been disabled and must be enabled again.
@@ -85,8 +85,8 @@ void Widget_DefaultEnable(Widget* w) {
 }
 
 void Widget_DefaultUpdate(Widget* w) {
-    if (Widget_Has(w, WIDGET_LAYOUT_DIRTY)) {
-        w->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY);
+    if (Widget_Has(w, kWidgetLayoutDirty)) {
+        w->flags &= static_cast<uint8_t>(~kWidgetLayoutDirty);
         for (Widget* c = w->lastChild; c; c = c->previous) {
             if (!Active(c)) continue;
             if (c->x != w->x || c->y != w->y || c->width != w->width || c->height != w->height) {
@@ -94,9 +94,9 @@ void Widget_DefaultUpdate(Widget* w) {
                 c->y = w->y;
                 c->width = w->width;
                 c->height = w->height;
-                c->flags |= WIDGET_LAYOUT_DIRTY;
+                c->flags |= kWidgetLayoutDirty;
             }
-            c->flags |= WIDGET_POSITIONED;
+            c->flags |= kWidgetPositioned;
         }
     }
     Widget_ForEachFirstToLast(w, [](Widget* c) {
@@ -106,7 +106,7 @@ void Widget_DefaultUpdate(Widget* w) {
 
 void Widget_DefaultRender(Widget* w) {
     Widget_ForEachFirstToLast(w, [](Widget* c) {
-        if (Active(c) && Widget_Has(c, WIDGET_POSITIONED)) Widget_Render(c);
+        if (Active(c) && Widget_Has(c, kWidgetPositioned)) Widget_Render(c);
     });
 }
 
@@ -125,7 +125,7 @@ void Widget_DefaultDisable(Widget* w) {
 void Widget_DefaultEnd(Widget* w) {
     Widget_ForEachLastToFirst(w, [](Widget* c) { Widget_End(c); });
     Widget_ForEachLastToFirst(w, [](Widget* c) {
-        if (Widget_Has(c, WIDGET_OWNED_BY_PARENT)) {
+        if (Widget_Has(c, kWidgetOwnedByParent)) {
             Widget_Detach(c);
             Widget_Free(c);
         }
@@ -139,7 +139,7 @@ const WidgetSlots Widget_DefaultSlots = {
 
 void Widget_Init(Widget* w) {
     std::memset(w, 0, sizeof(Widget));
-    w->kind = WIDGET_KIND;
+    w->kind = kWidgetKind;
     w->slots = &Widget_DefaultSlots;
 }
 
@@ -156,7 +156,7 @@ void Widget_Detach(Widget* w) {
     if (w->parent) {
         Widget* parent = w->parent;
         Unlink(w);
-        w->flags &= static_cast<uint8_t>(~WIDGET_POSITIONED);
+        w->flags &= static_cast<uint8_t>(~kWidgetPositioned);
         Widget_MarkDirty(parent);
     }
     if (wasRunning) Widget_Disable(w);
@@ -166,15 +166,15 @@ void Widget_SetActive(Widget* w, bool on) {
     if (Active(w) == on) return;
     bool wasRunning = Widget_IsRunning(w);
     if (on) {
-        w->flags |= WIDGET_ACTIVE;
+        w->flags |= kWidgetActive;
     } else {
-        w->flags &= static_cast<uint8_t>(~WIDGET_ACTIVE);
+        w->flags &= static_cast<uint8_t>(~kWidgetActive);
     }
     bool running = Widget_IsRunning(w);
     if (running && !wasRunning) Widget_Enable(w);
     if (!running && wasRunning) Widget_Disable(w);
     Widget_MarkDirty(w->parent);
-    w->flags &= static_cast<uint8_t>(~WIDGET_POSITIONED);
+    w->flags &= static_cast<uint8_t>(~kWidgetPositioned);
 }
 
 bool Widget_IsRunning(const Widget* w) {
@@ -183,7 +183,7 @@ bool Widget_IsRunning(const Widget* w) {
         if (!Active(p)) return false;
         top = p;
     }
-    return Widget_Has(top, WIDGET_ROOT);
+    return Widget_Has(top, kWidgetRoot);
 }
 
 void Widget_SetLocalX(Widget* w, int16_t value) {
@@ -216,9 +216,9 @@ void Widget_SetGlobalRect(Widget* w, int16_t x, int16_t y, int16_t width, int16_
         w->y = y;
         w->width = width;
         w->height = height;
-        w->flags |= WIDGET_LAYOUT_DIRTY;
+        w->flags |= kWidgetLayoutDirty;
     }
-    w->flags |= WIDGET_POSITIONED;
+    w->flags |= kWidgetPositioned;
 }
 
 void Widget_MoveTo(Widget* w, int16_t x, int16_t y, int16_t width, int16_t height) {
@@ -229,10 +229,10 @@ void Widget_MoveTo(Widget* w, int16_t x, int16_t y, int16_t width, int16_t heigh
         w->y = y;
         w->width = width;
         w->height = height;
-        w->flags |= WIDGET_LAYOUT_DIRTY;
+        w->flags |= kWidgetLayoutDirty;
         if (dx != 0 || dy != 0) ShiftActiveDescendants(w, dx, dy);
     }
-    w->flags |= WIDGET_POSITIONED;
+    w->flags |= kWidgetPositioned;
 }
 
 Widget* Widget_Alloc(size_t recordSize) {

@@ -19,13 +19,13 @@ struct WidgetSlots {
     void (*end)(Widget* w);
 };
 
-constexpr uint32_t WIDGET_KIND = 0x1EA612C1;
+constexpr uint32_t kWidgetKind = 0x1EA612C1;
 
-constexpr uint8_t WIDGET_ACTIVE = 1u << 0;
-constexpr uint8_t WIDGET_LAYOUT_DIRTY = 1u << 1;
-constexpr uint8_t WIDGET_ROOT = 1u << 2;
-constexpr uint8_t WIDGET_OWNED_BY_PARENT = 1u << 3;
-constexpr uint8_t WIDGET_POSITIONED = 1u << 4;
+constexpr uint8_t kWidgetActive = 1u << 0;
+constexpr uint8_t kWidgetLayoutDirty = 1u << 1;
+constexpr uint8_t kWidgetRoot = 1u << 2;
+constexpr uint8_t kWidgetOwnedByParent = 1u << 3;
+constexpr uint8_t kWidgetPositioned = 1u << 4;
 
 struct Widget {
     void* owner; // argument of every property callback
@@ -84,7 +84,7 @@ inline bool Widget_Has(const Widget* w, uint8_t flag) {
     return (w->flags & flag) != 0;
 }
 inline void Widget_MarkDirty(Widget* w) {
-    if (w) w->flags |= WIDGET_LAYOUT_DIRTY;
+    if (w) w->flags |= kWidgetLayoutDirty;
 }
 
 void Widget_Init(Widget* w);

@@ -146,7 +146,7 @@ TEST(BringUp, ChipIgnoresEverythingUntilActive) {
     MCU_Wr8(0x100, 0x55);
     EXPECT_EQ(MCU_Rd32(ROM_CHIPID), 0u);
     EXPECT_EQ(rig.chip.Read8(0x100), 0);
-    MCU_HostCommand(HOST_ACTIVE, 0);
+    MCU_HostCommand(kHostActive, 0);
     EXPECT_EQ(rig.chip.Power(), ChipPower::Active);
     EXPECT_EQ(MCU_Rd32(ROM_CHIPID), kChipIdValue);
     MCU_PDlow();

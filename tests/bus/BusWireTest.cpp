@@ -147,8 +147,8 @@ TEST_F(BusWire, ContextFreeAccessRoundTrips) {
 }
 
 TEST_F(BusWire, HostCommandIsThreeBytes) {
-    MCU_HostCommand(HOST_CLKEXT, 0x12);
-    Hal_HostCommand(&ctx, HOST_ACTIVE);
+    MCU_HostCommand(kHostClkext, 0x12);
+    Hal_HostCommand(&ctx, kHostActive);
     ASSERT_EQ(Frames().size(), 2u);
     EXPECT_EQ(Frames()[0].mosi, (Bytes{0x44, 0x12, 0x00}));
     EXPECT_EQ(Frames()[1].mosi, (Bytes{0x00, 0x00, 0x00}));

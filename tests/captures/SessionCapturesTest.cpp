@@ -157,7 +157,7 @@ class SessionReplay : public ::testing::TestWithParam<Capture> {
     std::string Shown() const {
         std::string out = "  pages";
         for (int slot = 1; slot <= kScreenSlotCount; ++slot)
-            if (Widget_Has(appObject.pages[slot], WIDGET_ACTIVE))
+            if (Widget_Has(appObject.pages[slot], kWidgetActive))
                 out += std::string(" ") + kScreenSet[slot].name;
         return out + (navigation.editMode ? ", edit mode\n" : "\n");
     }

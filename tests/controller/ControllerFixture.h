@@ -106,7 +106,7 @@ class ControllerFixture : public ::testing::Test {
     std::vector<int> ActiveSlots() const {
         std::vector<int> out;
         for (int slot = 1; slot <= kScreenSlotCount; ++slot)
-            if (Widget_Has(appObject.pages[slot], WIDGET_ACTIVE)) out.push_back(slot);
+            if (Widget_Has(appObject.pages[slot], kWidgetActive)) out.push_back(slot);
         return out;
     }
 

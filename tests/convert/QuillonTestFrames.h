@@ -27,35 +27,35 @@ struct LongHeaderValues {
 };
 
 inline std::vector<uint8_t> LongHeader(const LongHeaderValues& v, int bodyLength) {
-    std::vector<uint8_t> h(QUILLON_LONG_HEADER_SIZE, 0);
-    h[0] = QUILLON_SYNC1;
-    h[1] = QUILLON_SYNC2;
-    h[2] = QUILLON_SYNC_LONG;
-    h[3] = QUILLON_LONG_HEADER_SIZE;
-    UshortToBytes(v.id, &h[QH_MESSAGE_ID]);
-    h[QH_PORT] = v.port;
-    UshortToBytes(static_cast<uint16_t>(bodyLength), &h[QH_MESSAGE_LENGTH]);
-    UshortToBytes(v.sequence, &h[QH_SEQUENCE]);
-    h[QH_IDLE_TIME] = v.idle;
-    h[QH_TIME_STATUS] = v.timeStatus;
-    UshortToBytes(v.week, &h[QH_WEEK]);
-    UlongToBytes(v.milliseconds, &h[QH_MILLISECONDS]);
-    UlongToBytes(v.receiverStatus, &h[QH_RECEIVER_STATUS]);
-    UshortToBytes(v.reserved, &h[QH_RESERVED]);
-    UshortToBytes(v.version, &h[QH_SW_VERSION]);
+    std::vector<uint8_t> h(kQuillonLongHeaderSize, 0);
+    h[0] = kQuillonSync1;
+    h[1] = kQuillonSync2;
+    h[2] = kQuillonSyncLong;
+    h[3] = kQuillonLongHeaderSize;
+    UshortToBytes(v.id, &h[kQhMessageId]);
+    h[kQhPort] = v.port;
+    UshortToBytes(static_cast<uint16_t>(bodyLength), &h[kQhMessageLength]);
+    UshortToBytes(v.sequence, &h[kQhSequence]);
+    h[kQhIdleTime] = v.idle;
+    h[kQhTimeStatus] = v.timeStatus;
+    UshortToBytes(v.week, &h[kQhWeek]);
+    UlongToBytes(v.milliseconds, &h[kQhMilliseconds]);
+    UlongToBytes(v.receiverStatus, &h[kQhReceiverStatus]);
+    UshortToBytes(v.reserved, &h[kQhReserved]);
+    UshortToBytes(v.version, &h[kQhSwVersion]);
     return h;
 }
 
 inline std::vector<uint8_t> ShortHeader(uint16_t id, uint16_t week, uint32_t milliseconds,
                                         int bodyLength) {
-    std::vector<uint8_t> h(QUILLON_SHORT_HEADER_SIZE, 0);
-    h[0] = QUILLON_SYNC1;
-    h[1] = QUILLON_SYNC2;
-    h[2] = QUILLON_SYNC_SHORT;
+    std::vector<uint8_t> h(kQuillonShortHeaderSize, 0);
+    h[0] = kQuillonSync1;
+    h[1] = kQuillonSync2;
+    h[2] = kQuillonSyncShort;
     h[3] = static_cast<uint8_t>(bodyLength);
-    UshortToBytes(id, &h[QSH_MESSAGE_ID]);
-    UshortToBytes(week, &h[QSH_WEEK]);
-    UlongToBytes(milliseconds, &h[QSH_MILLISECONDS]);
+    UshortToBytes(id, &h[kQshMessageId]);
+    UshortToBytes(week, &h[kQshWeek]);
+    UlongToBytes(milliseconds, &h[kQshMilliseconds]);
     return h;
 }
 

@@ -81,14 +81,14 @@ std::string bestposFrame() {
 std::string bestposAt(uint16_t week, uint32_t milliseconds) {
     std::string f = bestposFrame();
     uint8_t* p = reinterpret_cast<uint8_t*>(&f[0]);
-    UshortToBytes(week, p + QH_WEEK);
-    UlongToBytes(milliseconds, p + QH_MILLISECONDS);
+    UshortToBytes(week, p + kQhWeek);
+    UlongToBytes(milliseconds, p + kQhMilliseconds);
     UlongToBytes(__C_QuillonCalcChecksumBin(p, f.size() - 4), p + f.size() - 4);
     return f;
 }
 
 std::string toAscii(const std::string& frame) {
-    static char text[QUILLON_BUFFER_SIZE];
+    static char text[kQuillonBufferSize];
     uint32_t errors = 0;
     const int n = QuillonBinaryToAscii(reinterpret_cast<const uint8_t*>(frame.data()),
                                        static_cast<int>(frame.size()), text, sizeof text, &errors);
@@ -97,7 +97,7 @@ std::string toAscii(const std::string& frame) {
 }
 
 std::string toBinary(const std::string& line) {
-    static uint8_t binary[QUILLON_BUFFER_SIZE];
+    static uint8_t binary[kQuillonBufferSize];
     uint32_t errors = 0;
     const int n = QuillonAsciiToBinary(line.c_str(), binary, sizeof binary, &errors);
     EXPECT_GT(n, 0);
@@ -266,7 +266,7 @@ TEST_F(ConvertProgram, BadAsciiChecksumIsCountedAndShownAsNoise) {
 std::string unknownIdFrame() {
     std::string f = bestposFrame();
     uint8_t* p = reinterpret_cast<uint8_t*>(&f[0]);
-    UshortToBytes(9999, p + QH_MESSAGE_ID);
+    UshortToBytes(9999, p + kQhMessageId);
     UlongToBytes(__C_QuillonCalcChecksumBin(p, f.size() - 4), p + f.size() - 4);
     return f;
 }
@@ -275,7 +275,7 @@ std::string unknownIdFrame() {
 std::string unknownEnumFrame() {
     std::string f = bestposFrame();
     uint8_t* p = reinterpret_cast<uint8_t*>(&f[0]);
-    UlongToBytes(999, p + QUILLON_LONG_HEADER_SIZE);
+    UlongToBytes(999, p + kQuillonLongHeaderSize);
     UlongToBytes(__C_QuillonCalcChecksumBin(p, f.size() - 4), p + f.size() - 4);
     return f;
 }
@@ -371,10 +371,10 @@ TEST_F(ConvertProgram, NmeaSentencesPassInEveryMode) {
 // frame and must not be copied out on its own.
 TEST_F(ConvertProgram, SentenceInsideALogFrameIsNotCopied) {
     const std::string data = kSentence + "\r\n";
-    std::string frame = bestposFrame().substr(0, QUILLON_LONG_HEADER_SIZE);
+    std::string frame = bestposFrame().substr(0, kQuillonLongHeaderSize);
     uint8_t* h = reinterpret_cast<uint8_t*>(&frame[0]);
-    UshortToBytes(233, h + QH_MESSAGE_ID); // PASSCOM1
-    UshortToBytes(static_cast<uint16_t>(4 + data.size()), h + QH_MESSAGE_LENGTH);
+    UshortToBytes(233, h + kQhMessageId); // PASSCOM1
+    UshortToBytes(static_cast<uint16_t>(4 + data.size()), h + kQhMessageLength);
     uint8_t count[4];
     UlongToBytes(static_cast<uint32_t>(data.size()), count);
     frame += std::string(reinterpret_cast<const char*>(count), 4) + data;

@@ -197,7 +197,7 @@ std::string Name(int32_t id) {
 void CheckRoundTrip(const std::vector<uint8_t>& frame, const std::string& what) {
     SCOPED_TRACE(what);
     ASSERT_EQ(__C_QuillonCalcChecksumBin(frame.data(), frame.size()), 0u);
-    static char line[QUILLON_BUFFER_SIZE];
+    static char line[kQuillonBufferSize];
     uint32_t errors = 0;
     const int textLength = QuillonBinaryToAscii(frame.data(), static_cast<int>(frame.size()), line,
                                                 sizeof line, &errors);
@@ -207,7 +207,7 @@ void CheckRoundTrip(const std::vector<uint8_t>& frame, const std::string& what) 
     ASSERT_EQ(std::string(line + textLength - 2), "\r\n");
     ASSERT_EQ(__C_QuillonChecksumAOk(line), 1) << line;
 
-    static uint8_t binary[QUILLON_BUFFER_SIZE];
+    static uint8_t binary[kQuillonBufferSize];
     const int binaryLength = QuillonAsciiToBinary(line, binary, sizeof binary, &errors);
     ASSERT_EQ(errors, 0u) << line;
     ASSERT_EQ(binaryLength, static_cast<int>(frame.size())) << line;
@@ -219,7 +219,7 @@ void CheckRoundTrip(const std::vector<uint8_t>& frame, const std::string& what) 
     EXPECT_EQ(QuillonAsciiToBinary(line, exact.data(), static_cast<int>(exact.size()), &errors),
               binaryLength);
 
-    static char again[QUILLON_BUFFER_SIZE];
+    static char again[kQuillonBufferSize];
     EXPECT_EQ(QuillonBinaryToAscii(binary, binaryLength, again, sizeof again, &errors), textLength);
     EXPECT_STREQ(again, line);
     EXPECT_EQ(errors, 0u);

@@ -28,7 +28,7 @@ struct Converted {
     std::vector<uint8_t> bytes;
 };
 
-Converted ToBinary(const std::string& line, int outputSize = QUILLON_BUFFER_SIZE) {
+Converted ToBinary(const std::string& line, int outputSize = kQuillonBufferSize) {
     std::vector<uint8_t> out(static_cast<size_t>(outputSize) + 64, 0xEE);
     Converted c{0, 0, {}};
     c.result = QuillonAsciiToBinary(line.c_str(), out.data(), outputSize, &c.errors);
@@ -44,7 +44,7 @@ struct Text {
     std::string text;
 };
 
-Text ToAscii(const std::vector<uint8_t>& frame, int outputSize = QUILLON_BUFFER_SIZE,
+Text ToAscii(const std::vector<uint8_t>& frame, int outputSize = kQuillonBufferSize,
              int frameLength = -1) {
     std::vector<char> out(static_cast<size_t>(outputSize) + 64, '#');
     Text t{0, 0, {}};

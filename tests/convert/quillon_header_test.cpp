@@ -15,11 +15,11 @@ namespace {
 const char kLongText[] = "#BESTPOSA,COM1,7,37.5,FINESTEERING,2100,262861.500,02000020,b1e4,16248;";
 
 std::vector<uint8_t> ParseLong(const std::string& text, uint32_t* errors, int* consumed = nullptr) {
-    std::vector<uint8_t> header(QUILLON_LONG_HEADER_SIZE + 8, 0xEE);
+    std::vector<uint8_t> header(kQuillonLongHeaderSize + 8, 0xEE);
     const int n = QuillonHeaderAsciiToBinary(text.c_str(), header.data(), errors);
     if (consumed) *consumed = n;
-    EXPECT_EQ(header[QUILLON_LONG_HEADER_SIZE], 0xEE) << "wrote past the header";
-    header.resize(QUILLON_LONG_HEADER_SIZE);
+    EXPECT_EQ(header[kQuillonLongHeaderSize], 0xEE) << "wrote past the header";
+    header.resize(kQuillonLongHeaderSize);
     return header;
 }
 } // namespace
@@ -49,9 +49,9 @@ TEST(HeaderAsciiToBinary, NumericFieldRules) {
         uint32_t errors = 0;
         const auto header = ParseLong(text, &errors);
         EXPECT_EQ(errors, 0u) << text;
-        EXPECT_EQ(header[QH_IDLE_TIME], c.idleByte) << text;
-        EXPECT_EQ(bytesToUlong(&header[QH_MILLISECONDS]), c.milliseconds) << text;
-        EXPECT_EQ(header[QH_TIME_STATUS], 160) << text;
+        EXPECT_EQ(header[kQhIdleTime], c.idleByte) << text;
+        EXPECT_EQ(bytesToUlong(&header[kQhMilliseconds]), c.milliseconds) << text;
+        EXPECT_EQ(header[kQhTimeStatus], 160) << text;
     }
 }
 
@@ -73,10 +73,10 @@ TEST(HeaderAsciiToBinary, ErrorsAreCountedAndParsingGoesOn) {
         const auto header = ParseLong(c.text, &errors);
         EXPECT_GE(errors, c.minErrors) << c.text;
         if (c.port >= 0) {
-            EXPECT_EQ(header[QH_PORT], c.port) << c.text;
+            EXPECT_EQ(header[kQhPort], c.port) << c.text;
         }
         if (c.id >= 0) {
-            EXPECT_EQ(bytesToUshort(&header[QH_MESSAGE_ID]), c.id) << c.text;
+            EXPECT_EQ(bytesToUshort(&header[kQhMessageId]), c.id) << c.text;
         }
     }
 }
@@ -85,12 +85,12 @@ TEST(HeaderAsciiToBinary, UnknownTimeStatusStoresZeroAndLaterNamesToo) {
     uint32_t errors = 0;
     const auto header = ParseLong("#BESTPOSA,COM1,7,37.5,NOTATIME,2100,1.0,0,0,1;", &errors);
     EXPECT_GE(errors, 1u);
-    EXPECT_EQ(header[QH_TIME_STATUS], 0);
+    EXPECT_EQ(header[kQhTimeStatus], 0);
 }
 
 TEST(HeaderAsciiToBinary, ShortHeader) {
     uint32_t errors = 0;
-    uint8_t header[QUILLON_SHORT_HEADER_SIZE + 4];
+    uint8_t header[kQuillonShortHeaderSize + 4];
     memset(header, 0xEE, sizeof header);
     const char text[] = "%RAWIMUSA,2100,12.5;1,2";
     EXPECT_EQ(QuillonShortHeaderAsciiToBinary(text, header, &errors), 20);

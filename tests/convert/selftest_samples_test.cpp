@@ -41,14 +41,14 @@ int32_t idOfLine(const char* line) {
 }
 
 TEST(SelfTestSamples, EveryLineHasItsCrcAndBinaryLength) {
-    static uint8_t binary[QUILLON_BUFFER_SIZE];
+    static uint8_t binary[kQuillonBufferSize];
     int count = 0;
     for (const QuillonSelfTestSample* s = kQuillonSelfTestSamples; s->line != nullptr;
          ++s, ++count) {
         SCOPED_TRACE(s->line);
         EXPECT_EQ(__C_QuillonChecksumAOk(s->line), 1);
         uint32_t errors = 0;
-        EXPECT_EQ(QuillonAsciiToBinary(s->line, binary, QUILLON_BUFFER_SIZE, &errors),
+        EXPECT_EQ(QuillonAsciiToBinary(s->line, binary, kQuillonBufferSize, &errors),
                   s->binaryLength);
         EXPECT_EQ(errors, 0u);
         EXPECT_EQ(__C_QuillonCalcChecksumBin(binary, static_cast<size_t>(s->binaryLength)), 0u);
@@ -74,8 +74,8 @@ TEST(SelfTestSamples, BestposFrameMatchesItsLine) {
     EXPECT_EQ(__C_QuillonCalcChecksumBin(kQuillonSelfTestBestposFrame,
                                          kQuillonSelfTestBestposFrameLength),
               0u);
-    EXPECT_EQ(bytesToUshort(kQuillonSelfTestBestposFrame + QH_MESSAGE_ID), 42);
-    static char text[QUILLON_BUFFER_SIZE];
+    EXPECT_EQ(bytesToUshort(kQuillonSelfTestBestposFrame + kQhMessageId), 42);
+    static char text[kQuillonBufferSize];
     uint32_t errors = 0;
     const int n =
         QuillonBinaryToAscii(kQuillonSelfTestBestposFrame, kQuillonSelfTestBestposFrameLength, text,

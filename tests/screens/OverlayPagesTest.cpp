@@ -109,7 +109,7 @@ TEST_F(OverlayPagesTest, StatusBarStartsWithTheSplashInFrontOfTheBar) {
     // Start values: the splash picture covers the first frame, nothing else.
     std::vector<DrawnText> texts = Draw(bar);
     EXPECT_TRUE(texts.empty());
-    EXPECT_TRUE(Widget_Has(splash, WIDGET_ACTIVE));
+    EXPECT_TRUE(Widget_Has(splash, kWidgetActive));
     EXPECT_EQ(splash->x, 0);
     EXPECT_EQ(splash->width, 320);
     EXPECT_EQ(splash->height, 240);
@@ -266,16 +266,16 @@ TEST_F(OverlayPagesTest, StatusBarFollowsSplashAndScreenSaverAcrossFrames) {
         state.splashImage = s.splashImage;
         StatusBarPage_Refresh(bar, state, s.saverPhase);
         std::vector<DrawnText> texts = Draw(bar);
-        EXPECT_EQ(Widget_Has(splash, WIDGET_ACTIVE), s.splashShown);
+        EXPECT_EQ(Widget_Has(splash, kWidgetActive), s.splashShown);
         for (int row = 0; row < 4; ++row)
-            EXPECT_EQ(Widget_Has(Page_RowWidget(bar, row), WIDGET_ACTIVE), s.barShown)
+            EXPECT_EQ(Widget_Has(Page_RowWidget(bar, row), kWidgetActive), s.barShown)
                 << "row " << row;
         EXPECT_EQ(BitmapFile(bar->iconCells[1]), s.splashFile);
         EXPECT_EQ(Find(texts, "07:15").x, s.barShown ? 10 : -1);
-        EXPECT_EQ(Widget_Has(time, WIDGET_ACTIVE), s.barShown);
+        EXPECT_EQ(Widget_Has(time, kWidgetActive), s.barShown);
     }
     // The background panel is never shown.
-    EXPECT_FALSE(Widget_Has(Page_RowWidget(bar, 4), WIDGET_ACTIVE));
+    EXPECT_FALSE(Widget_Has(Page_RowWidget(bar, 4), kWidgetActive));
 }
 
 // ---- screen saver

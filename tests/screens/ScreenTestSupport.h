@@ -87,7 +87,7 @@ class PageFixture : public ChipFixture {
     Page* Build(Page* (*create)()) {
         Page* page = create();
         page->root.owner = this;
-        page->root.flags |= WIDGET_ROOT;
+        page->root.flags |= kWidgetRoot;
         Widget_SetGlobalRect(&page->root, 0, 0, 320, 240);
         Widget_Start(&page->root);
         Widget_SetActive(&page->root, true);
@@ -275,7 +275,7 @@ inline void DumpWidget(const Widget* w, int depth, std::string* out) {
                   w->localHeight);
     void* owner = w->owner;
     switch (w->kind) {
-    case KIND_LABEL: {
+    case kKindLabel: {
         const Label* l = reinterpret_cast<const Label*>(w);
         std::snprintf(line, sizeof line, "Label %s font %d align %d/%d theme %s \"%s\"", rect,
                       l->font(owner), l->horizontalAlignment(owner), l->verticalAlignment(owner),
@@ -287,36 +287,36 @@ inline void DumpWidget(const Widget* w, int depth, std::string* out) {
                       l->text(owner));
         break;
     }
-    case KIND_PANEL: {
+    case kKindPanel: {
         const Panel* p = reinterpret_cast<const Panel*>(w);
         std::snprintf(line, sizeof line, "Panel %s theme %s", rect,
                       ThemeName(p->theme(owner)).c_str());
         break;
     }
-    case KIND_IMAGE: {
+    case kKindImage: {
         const Image* i = reinterpret_cast<const Image*>(w);
         BitmapCell cell = i->bitmap(owner);
         std::snprintf(line, sizeof line, "Image %s scaling %d bitmap %s", rect, i->scaling,
                       BitmapFile(cell).c_str());
         break;
     }
-    case KIND_COLOR_PANEL: {
+    case kKindColorPanel: {
         const ColorPanel* c = reinterpret_cast<const ColorPanel*>(w);
         std::snprintf(line, sizeof line, "ColorPanel %s colour %08X radius %d", rect,
                       c->colour(owner), c->radius(owner));
         break;
     }
-    case KIND_FIXED_LAYOUT:
+    case kKindFixedLayout:
         std::snprintf(line, sizeof line, "FixedLayout %s", rect);
         break;
     default:
         std::snprintf(line, sizeof line, "Widget %s", rect);
         break;
     }
-    *out += head + line + (Widget_Has(w, WIDGET_ACTIVE) ? "" : " inactive") + "\n";
+    *out += head + line + (Widget_Has(w, kWidgetActive) ? "" : " inactive") + "\n";
     // The panel's own content layout is an implementation detail: show its children.
     for (const Widget* c = w->firstChild; c; c = c->next) {
-        if (w->kind == KIND_PANEL && c->kind == KIND_FIXED_LAYOUT && c->owner == w) {
+        if (w->kind == kKindPanel && c->kind == kKindFixedLayout && c->owner == w) {
             for (const Widget* g = c->firstChild; g; g = g->next)
                 DumpWidget(g, depth + 1, out);
         } else {

@@ -309,7 +309,7 @@ TEST_F(Chip, RegIdDelayCountsOnlyRealPolls) {
     HalContext c;
     Hal_Init(&c);
     GpioPin_Write(&g_busPins.pdN, 1);
-    Hal_HostCommand(&c, HOST_ACTIVE);
+    Hal_HostCommand(&c, kHostActive);
     EXPECT_EQ(late.chip.Register(REG_ID), 0u); // a look, not a poll
     // The chip fetches the byte after a read's last one for MISO ahead of the
     // clock; a frame that ends there has not read REG_ID.
@@ -319,7 +319,7 @@ TEST_F(Chip, RegIdDelayCountsOnlyRealPolls) {
     EXPECT_EQ(Hal_Rd8(&c, REG_ID), 0);
     EXPECT_EQ(Hal_Rd8(&c, REG_ID), 0x7C);
     // A second ACTIVE on a running chip does not start the wait again.
-    Hal_HostCommand(&c, HOST_ACTIVE);
+    Hal_HostCommand(&c, kHostActive);
     EXPECT_EQ(Hal_Rd8(&c, REG_ID), 0x7C);
 }
 

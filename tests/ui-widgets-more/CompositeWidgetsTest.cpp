@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "KindIds.h"
 #include "DialSet.h"
+#include "KindIds.h"
 #include "RaisedBox.h"
 #include "RingGauge.h"
 #include "ScrollList.h"
@@ -68,7 +68,7 @@ TEST_F(MoreWidgetsTest, ScrollViewStacksItsChildrenAndScrollsThemUpAndDownOnly) 
     RaisedBox boxes[5];
     for (RaisedBox& b : boxes) { // in the framework's attachment order
         RaisedBox_Init(&b);
-        b.base.flags |= WIDGET_ACTIVE;
+        b.base.flags |= kWidgetActive;
         b.base.localHeight = 40;
         Widget_AttachFirst(&b.base, &view.base);
     }

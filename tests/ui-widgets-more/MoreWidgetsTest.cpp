@@ -234,11 +234,11 @@ TEST_F(MoreWidgetsTest, GaugeStaysSquareAndFillsTheSmallerSide) {
         uint8_t autoSize;
         int keptWidth, keptHeight;
     } cases[] = {
-        {100, 60, AUTO_SIZE_WIDTH | AUTO_SIZE_HEIGHT, 60, 60},
-        {60, 100, AUTO_SIZE_WIDTH | AUTO_SIZE_HEIGHT, 60, 60},
-        {60, 100, AUTO_SIZE_WIDTH, 60, 100}, // only the width may change here
+        {100, 60, kAutoSizeWidth | kAutoSizeHeight, 60, 60},
+        {60, 100, kAutoSizeWidth | kAutoSizeHeight, 60, 60},
+        {60, 100, kAutoSizeWidth, 60, 100}, // only the width may change here
         {100, 60, 0, 100, 60},
-        {80, 80, AUTO_SIZE_WIDTH | AUTO_SIZE_HEIGHT, 80, 80},
+        {80, 80, kAutoSizeWidth | kAutoSizeHeight, 80, 80},
     };
     for (const Case& c : cases) {
         Gauge gauge;
@@ -494,7 +494,7 @@ TEST_F(MoreWidgetsTest, ScrollPanelScrollsItsContentByDragAndShowsItInItsBars) {
     Add(&panel.base, 20, 20, 210, 110); // view 200 x 100
     RaisedBox content;
     RaisedBox_Init(&content); // 400 x 300: 200 and 200 to scroll
-    content.base.flags |= WIDGET_ACTIVE;
+    content.base.flags |= kWidgetActive;
     Widget_AttachFirst(&content.base, &panel.base);
     EXPECT_EQ(content.base.parent, &panel.view.base) << "children go into the scroll layout";
     Widget_Start(&panel.base);

@@ -40,7 +40,7 @@ class MoreWidgetsTest : public ChipFixture {
         Bitmap_ResetHandles();
         Theme_SetCurrent(nullptr);
         FixedLayout_Init(&root);
-        root.base.flags = WIDGET_ROOT;
+        root.base.flags = kWidgetRoot;
         Widget_SetGlobalRect(&root.base, 0, 0, 320, 240);
         Widget_SetActive(&root.base, true);
         Clear();
@@ -50,7 +50,7 @@ class MoreWidgetsTest : public ChipFixture {
         ChipFixture::TearDown();
     }
     void Add(Widget* w, int x, int y, int width = -1, int height = -1) {
-        w->flags |= WIDGET_ACTIVE;
+        w->flags |= kWidgetActive;
         w->localX = static_cast<int16_t>(x);
         w->localY = static_cast<int16_t>(y);
         if (width >= 0) w->localWidth = static_cast<int16_t>(width);
@@ -114,10 +114,10 @@ class PictureTest : public MoreWidgetsTest {
                           BITMAP_ARGB1555,
                           1600,
                           nullptr,
-                          GPU_ALLOC_NONE,
+                          kGpuAllocNone,
                           -1,
                           nullptr,
-                          GPU_ALLOC_NONE,
+                          kGpuAllocNone,
                           nullptr,
                           nullptr,
                           0,

@@ -280,11 +280,11 @@ TEST_F(FrameLoopTest, ButtonTapThroughTheRenderedTagBuffer) {
                        [](void*) {
                            ButtonPage& p = g_buttonPage;
                            FixedLayout_Init(&p.root);
-                           p.root.base.flags = WIDGET_ROOT;
+                           p.root.base.flags = kWidgetRoot;
                            Widget_SetGlobalRect(&p.root.base, 0, 0, 320, 240);
                            PushButton_Init(&p.button);
                            p.button.base.owner = &p;
-                           p.button.base.flags |= WIDGET_ACTIVE;
+                           p.button.base.flags |= kWidgetActive;
                            p.button.base.localX = 100;
                            p.button.base.localY = 100;
                            p.button.onTap = [](void* o) { ++static_cast<ButtonPage*>(o)->taps; };

@@ -20,9 +20,9 @@ void ExpectConsistent(const GpuAlloc& ga) {
         ASSERT_EQ(seg.address, address) << "segment " << i << " leaves a gap";
         ASSERT_EQ(seg.length % 4, 0u);
         ASSERT_GT(seg.length, 0u) << "zero-length segment " << i;
-        if (seg.idSlot == GPU_ALLOC_NONE) {
+        if (seg.idSlot == kGpuAllocNone) {
             if (i > 0) {
-                ASSERT_NE(ga.segments[i - 1].idSlot, GPU_ALLOC_NONE)
+                ASSERT_NE(ga.segments[i - 1].idSlot, kGpuAllocNone)
                     << "adjacent free segments at " << i;
             }
         } else {
@@ -31,9 +31,9 @@ void ExpectConsistent(const GpuAlloc& ga) {
         }
         address += seg.length;
     }
-    ASSERT_EQ(address, GPU_ALLOC_TOTAL);
+    ASSERT_EQ(address, kGpuAllocTotal);
     for (uint32_t s = 0; s < 64; ++s) {
-        if (ga.ids[s].segment != GPU_ALLOC_NONE) {
+        if (ga.ids[s].segment != kGpuAllocNone) {
             ASSERT_LT(ga.ids[s].segment, ga.count);
             ASSERT_EQ(ga.segments[ga.ids[s].segment].idSlot, s);
         }
@@ -63,10 +63,10 @@ TEST_F(GpuAllocTest, RoundsUpAndUsesWholeMemoryWithoutZeroLengthRemainder) {
     uint32_t one = GpuAlloc_Alloc(&ga, 1, 0);
     EXPECT_EQ(GpuAlloc_Used(&ga), 4u);
     uint32_t rest = GpuAlloc_Alloc(&ga, 0x100000 - 4, 0);
-    EXPECT_NE(rest, GPU_ALLOC_NONE);
+    EXPECT_NE(rest, kGpuAllocNone);
     EXPECT_EQ(ga.count, 2u);
     ExpectConsistent(ga);
-    EXPECT_EQ(GpuAlloc_Alloc(&ga, 4, 0), GPU_ALLOC_NONE) << "memory is full";
+    EXPECT_EQ(GpuAlloc_Alloc(&ga, 4, 0), kGpuAllocNone) << "memory is full";
     GpuAlloc_Free(&ga, one);
     GpuAlloc_Free(&ga, rest);
     uint32_t all = GpuAlloc_Alloc(&ga, 0x100000, 0);
@@ -88,7 +88,7 @@ TEST_F(GpuAllocTest, FreeingMiddleThenLeftThenRightLeavesOneFreeSegment) {
     GpuAlloc_Free(&ga, c);
     ExpectConsistent(ga);
     ASSERT_EQ(ga.count, 2u);
-    EXPECT_EQ(ga.segments[0].idSlot, GPU_ALLOC_NONE);
+    EXPECT_EQ(ga.segments[0].idSlot, kGpuAllocNone);
     EXPECT_EQ(ga.segments[0].length, 300u);
     EXPECT_EQ(GpuAlloc_Address(&ga, keep), 300);
 }
@@ -102,14 +102,14 @@ TEST_F(GpuAllocTest, StaleHandlesAreIgnoredAndReadMinusOne) {
     EXPECT_NE(again, h);
     GpuAlloc_Free(&ga, h); // stale: must not free the new allocation
     EXPECT_EQ(GpuAlloc_Address(&ga, again), 0);
-    EXPECT_EQ(GpuAlloc_Address(&ga, GPU_ALLOC_NONE), -1);
+    EXPECT_EQ(GpuAlloc_Address(&ga, kGpuAllocNone), -1);
     EXPECT_EQ(GpuAlloc_Address(&ga, 0xFFFF0003u), -1);
     ExpectConsistent(ga);
 }
 
 TEST_F(GpuAllocTest, SweepFreesOnlyUnusedAutoFreeAllocations) {
-    uint32_t looked = GpuAlloc_Alloc(&ga, 32, GPU_ALLOC_AUTO_FREE);
-    uint32_t forgotten = GpuAlloc_Alloc(&ga, 32, GPU_ALLOC_AUTO_FREE);
+    uint32_t looked = GpuAlloc_Alloc(&ga, 32, kGpuAllocAutoFree);
+    uint32_t forgotten = GpuAlloc_Alloc(&ga, 32, kGpuAllocAutoFree);
     uint32_t persistent = GpuAlloc_Alloc(&ga, 32, 0);
     // The allocation frame counts as use; the first sweep only clears the marks.
     GpuAlloc_Sweep(&ga);
@@ -127,7 +127,7 @@ TEST_F(GpuAllocTest, SweepFreesOnlyUnusedAutoFreeAllocations) {
 TEST_F(GpuAllocTest, SweepFreesAdjacentUnusedAllocationsInOnePass) {
     std::vector<uint32_t> handles;
     for (int i = 0; i < 5; ++i)
-        handles.push_back(GpuAlloc_Alloc(&ga, 40, GPU_ALLOC_AUTO_FREE));
+        handles.push_back(GpuAlloc_Alloc(&ga, 40, kGpuAllocAutoFree));
     GpuAlloc_Sweep(&ga);
     GpuAlloc_Sweep(&ga);
     ExpectConsistent(ga);
@@ -137,9 +137,9 @@ TEST_F(GpuAllocTest, SweepFreesAdjacentUnusedAllocationsInOnePass) {
 
 TEST_F(GpuAllocTest, SixtyFourSegmentsRefuseFurtherAllocations) {
     for (int i = 0; i < 63; ++i)
-        ASSERT_NE(GpuAlloc_Alloc(&ga, 4, 0), GPU_ALLOC_NONE);
+        ASSERT_NE(GpuAlloc_Alloc(&ga, 4, 0), kGpuAllocNone);
     ASSERT_EQ(ga.count, 64u);
-    EXPECT_EQ(GpuAlloc_Alloc(&ga, 4, 0), GPU_ALLOC_NONE);
+    EXPECT_EQ(GpuAlloc_Alloc(&ga, 4, 0), kGpuAllocNone);
     ExpectConsistent(ga);
 }
 
@@ -170,13 +170,13 @@ TEST_F(GpuAllocTest, RandomSequenceMatchesModel) {
         if (op < 5) {
             uint32_t size = (rng() % 4 == 0) ? rng() % 200000 : rng() % 2000 + 1;
             bool autoFree = rng() % 3 == 0;
-            uint32_t freeBytes = GPU_ALLOC_TOTAL - GpuAlloc_Used(&ga);
-            uint32_t h = GpuAlloc_Alloc(&ga, size, autoFree ? GPU_ALLOC_AUTO_FREE : 0);
-            if (h == GPU_ALLOC_NONE) {
+            uint32_t freeBytes = kGpuAllocTotal - GpuAlloc_Used(&ga);
+            uint32_t h = GpuAlloc_Alloc(&ga, size, autoFree ? kGpuAllocAutoFree : 0);
+            if (h == kGpuAllocNone) {
                 // Only a full table or no fitting free segment may refuse.
                 bool fits = false;
                 for (uint32_t i = 0; i < ga.count; ++i) {
-                    if (ga.segments[i].idSlot == GPU_ALLOC_NONE &&
+                    if (ga.segments[i].idSlot == kGpuAllocNone &&
                         ga.segments[i].length >= ((size + 3) & ~3u))
                         fits = true;
                 }
@@ -224,7 +224,7 @@ TEST_F(GpuAllocTest, RandomSequenceMatchesModel) {
             ASSERT_EQ(ga.ids[slot].sequence, kv.first >> 16) << "step " << step;
             const GpuAllocSegment& seg = ga.segments[ga.ids[slot].segment];
             ASSERT_EQ(seg.length, kv.second.size);
-            ASSERT_EQ((seg.flags & GPU_ALLOC_AUTO_FREE) != 0, kv.second.autoFree);
+            ASSERT_EQ((seg.flags & kGpuAllocAutoFree) != 0, kv.second.autoFree);
             ranges.emplace_back(seg.address, seg.length);
             used += seg.length;
         }

@@ -36,7 +36,7 @@ class LayoutTest : public ChipFixture {
         children.emplace_back(new Widget);
         Widget* c = children.back().get();
         Widget_Init(c);
-        c->flags |= WIDGET_ACTIVE;
+        c->flags |= kWidgetActive;
         c->localWidth = static_cast<int16_t>(w);
         c->localHeight = static_cast<int16_t>(h);
         return c;
@@ -46,7 +46,7 @@ class LayoutTest : public ChipFixture {
         Stretch* s = stretches.back().get();
         Stretch_Init(s);
         s->weight = weight;
-        s->base.flags |= WIDGET_ACTIVE;
+        s->base.flags |= kWidgetActive;
         Widget_AttachFirst(&s->base, parent);
         return s;
     }
@@ -56,7 +56,7 @@ class LayoutTest : public ChipFixture {
         LinearLayout_Init(&linear);
         linear.orientation = horizontal ? 1 : 0;
         linear.alignment = alignment;
-        linear.base.flags |= WIDGET_ACTIVE;
+        linear.base.flags |= kWidgetActive;
         Widget_SetGlobalRect(&linear.base, 10, 20, static_cast<int16_t>(w),
                              static_cast<int16_t>(h));
         return &linear;
@@ -77,10 +77,10 @@ const WidgetSlots kRecordingSlots = {
     Widget_DefaultUpdate,     RecordRender,        Widget_DefaultIdle,
     Widget_DefaultDisable,    Widget_DefaultEnd};
 
-constexpr uint8_t FILL_BOTH = 0x0F;
+constexpr uint8_t kFillBoth = 0x0F;
 
 TEST_F(LayoutTest, ColumnWithStretchGivesTheFreeSpaceToTheStretch) {
-    LinearLayout* L = Linear(false, 50, 100, FILL_BOTH);
+    LinearLayout* L = Linear(false, 50, 100, kFillBoth);
     Widget* a = Child(10, 20);
     Widget_AttachFirst(a, &L->base);
     Stretch* s = AddStretch(&L->base, 1);
@@ -93,7 +93,7 @@ TEST_F(LayoutTest, ColumnWithStretchGivesTheFreeSpaceToTheStretch) {
 }
 
 TEST_F(LayoutTest, ColumnFillWithoutStretchScalesProportionally) {
-    LinearLayout* L = Linear(false, 50, 100, FILL_BOTH);
+    LinearLayout* L = Linear(false, 50, 100, kFillBoth);
     Widget* a = Child(10, 20);
     Widget_AttachFirst(a, &L->base);
     Widget* b = Child(10, 30);
@@ -132,13 +132,13 @@ TEST_F(LayoutTest, MainAxisAlignmentAndOverflowModes) {
         Widget_Update(&L->base);
         EXPECT_EQ(RectOf(*a), c.a) << c.name;
         EXPECT_EQ(RectOf(*b), c.b) << c.name;
-        EXPECT_TRUE(Widget_Has(a, WIDGET_POSITIONED)) << c.name;
-        EXPECT_EQ(Widget_Has(b, WIDGET_POSITIONED), c.bPositioned) << c.name;
+        EXPECT_TRUE(Widget_Has(a, kWidgetPositioned)) << c.name;
+        EXPECT_EQ(Widget_Has(b, kWidgetPositioned), c.bPositioned) << c.name;
     }
 }
 
 TEST_F(LayoutTest, OverflowingFillColumnPullsChildrenBackThroughTheStretch) {
-    LinearLayout* L = Linear(false, 50, 100, FILL_BOTH);
+    LinearLayout* L = Linear(false, 50, 100, kFillBoth);
     Widget* a = Child(10, 60);
     Widget_AttachFirst(a, &L->base);
     Stretch* s = AddStretch(&L->base, 1);
@@ -172,7 +172,7 @@ TEST_F(LayoutTest, AutoSizeFollowsContentAndFieldChangesRelayout) {
     LinearLayout* L = Linear(true, 100, 40, 0x00);
     Widget_AttachFirst(&L->base, &parent);
     L->margin = 2;
-    L->autoSize = AUTO_SIZE_WIDTH;
+    L->autoSize = kAutoSizeWidth;
     Widget* a = Child(30, 10);
     Widget_AttachFirst(a, &L->base);
     Widget* b = Child(40, 10);
@@ -190,7 +190,7 @@ TEST_F(LayoutTest, AutoSizeFollowsContentAndFieldChangesRelayout) {
 TEST_F(LayoutTest, FixedLayoutReplacesMovedChildInTheNextUpdateOnly) {
     FixedLayout fixed;
     FixedLayout_Init(&fixed);
-    fixed.base.flags |= WIDGET_ACTIVE;
+    fixed.base.flags |= kWidgetActive;
     Widget_SetGlobalRect(&fixed.base, 100, 50, 200, 100);
     Widget* c = Child(20, 10);
     c->localX = 5;
@@ -221,7 +221,7 @@ TEST_F(LayoutTest, ScrollLayoutClampsToTheAlignmentRange) {
     for (const Case& c : cases) {
         ScrollLayout scroll;
         ScrollLayout_Init(&scroll);
-        scroll.base.flags |= WIDGET_ACTIVE;
+        scroll.base.flags |= kWidgetActive;
         scroll.onScrollX = [](void*, int16_t x) { g_scrollReports.push_back(x); };
         scroll.alignment = c.alignment;
         Widget_SetGlobalRect(&scroll.base, 10, 0, 200, 100);
@@ -244,11 +244,11 @@ TEST_F(LayoutTest, ScrollLayoutClampsToTheAlignmentRange) {
 TEST_F(LayoutTest, SwitchLayoutShowsTheNewChildOneUpdateLater) {
     SwitchLayout sw;
     SwitchLayout_Init(&sw);
-    sw.base.flags |= WIDGET_ACTIVE;
+    sw.base.flags |= kWidgetActive;
     Widget_SetGlobalRect(&sw.base, 0, 0, 320, 200);
     Widget* first = Child(10, 10);
     Widget* second = Child(10, 10);
-    second->flags &= static_cast<uint8_t>(~WIDGET_ACTIVE);
+    second->flags &= static_cast<uint8_t>(~kWidgetActive);
     Widget_AttachLast(first, &sw.base);
     Widget_AttachLast(second, &sw.base);
     Widget_Update(&sw.base); // pending behind the spinner
@@ -260,11 +260,11 @@ TEST_F(LayoutTest, SwitchLayoutShowsTheNewChildOneUpdateLater) {
     Widget_SetActive(second, true);
     Widget_Update(&sw.base);
     EXPECT_EQ(sw.pending, second);
-    EXPECT_FALSE(Widget_Has(second, WIDGET_POSITIONED));
+    EXPECT_FALSE(Widget_Has(second, kWidgetPositioned));
     Widget_Update(&sw.base);
     EXPECT_EQ(sw.current, second);
-    EXPECT_FALSE(Widget_Has(first, WIDGET_ACTIVE));
-    EXPECT_TRUE(Widget_Has(second, WIDGET_POSITIONED));
+    EXPECT_FALSE(Widget_Has(first, kWidgetActive));
+    EXPECT_TRUE(Widget_Has(second, kWidgetPositioned));
 }
 
 TEST_F(LayoutTest, LinearLayoutRendersOnlyChildrenInsideTheScissorWhenCulling) {
@@ -292,7 +292,7 @@ TEST_F(LayoutTest, TagGroupDrawsItsChildrenUnderItsTag) {
     TagGroup group;
     TagGroup_Init(&group);
     group.tag = [](void*) -> uint8_t { return 7; };
-    EXPECT_EQ(group.base.kind, KIND_GROUP) << "shares the group's kind id";
+    EXPECT_EQ(group.base.kind, kKindGroup) << "shares the group's kind id";
     Widget* c = Child(10, 10);
     c->slots = &kRecordingSlots;
     Widget_AttachFirst(c, &group.base);
@@ -308,7 +308,7 @@ TEST_F(LayoutTest, ScreenLayoutGivesEveryChildTheWholeScreen) {
     ScreenLayout_Init(&screen);
     Widget* shown = Child(10, 10);
     Widget* hidden = Child(10, 10);
-    hidden->flags &= static_cast<uint8_t>(~WIDGET_ACTIVE);
+    hidden->flags &= static_cast<uint8_t>(~kWidgetActive);
     Widget_AttachFirst(shown, &screen.base);
     Widget_AttachFirst(hidden, &screen.base);
     Widget_Update(&screen.base);

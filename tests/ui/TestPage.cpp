@@ -19,14 +19,14 @@ void Init(void* app) {
     TestPage* p = Page(app);
     FixedLayout_Init(&p->root);
     p->root.base.owner = p;
-    p->root.base.flags = WIDGET_ROOT;
+    p->root.base.flags = kWidgetRoot;
     p->root.base.localWidth = 320;
     p->root.base.localHeight = 240;
     Widget_SetGlobalRect(&p->root.base, 0, 0, 320, 240);
 
     Label_Init(&p->title);
     p->title.base.owner = p;
-    p->title.base.flags |= WIDGET_ACTIVE;
+    p->title.base.flags |= kWidgetActive;
     p->title.base.localX = 10;
     p->title.base.localY = 4;
     p->title.text = [](void*) { return "Position"; };
@@ -35,7 +35,7 @@ void Init(void* app) {
 
     Label_Init(&p->value);
     p->value.base.owner = p;
-    p->value.base.flags |= WIDGET_ACTIVE;
+    p->value.base.flags |= kWidgetActive;
     p->value.base.localX = 300;
     p->value.base.localY = 40;
     p->value.text = [](void* o) -> const char* { return Page(o)->valueText; };
@@ -47,7 +47,7 @@ void Init(void* app) {
     p->iconInfo.file = g_iconPath.c_str();
     Image_Init(&p->icon);
     p->icon.base.owner = p;
-    p->icon.base.flags |= WIDGET_ACTIVE;
+    p->icon.base.flags |= kWidgetActive;
     p->icon.base.localX = 270;
     p->icon.base.localY = 190;
     p->icon.bitmap = [](void* o) { return BitmapCell{&Page(o)->iconInfo, 0}; };
@@ -55,7 +55,7 @@ void Init(void* app) {
 
     Panel_Init(&p->panel);
     p->panel.base.owner = p;
-    p->panel.base.flags |= WIDGET_ACTIVE;
+    p->panel.base.flags |= kWidgetActive;
     p->panel.base.localX = 10;
     p->panel.base.localY = 80;
     p->panel.base.localWidth = 200;
@@ -64,7 +64,7 @@ void Init(void* app) {
 
     Label_Init(&p->panelText);
     p->panelText.base.owner = p;
-    p->panelText.base.flags |= WIDGET_ACTIVE;
+    p->panelText.base.flags |= kWidgetActive;
     p->panelText.base.localX = 8;
     p->panelText.base.localY = 8;
     p->panelText.text = [](void*) { return "Fix: RTK"; };
@@ -73,7 +73,7 @@ void Init(void* app) {
 
     ColorPanel_Init(&p->badge);
     p->badge.base.owner = p;
-    p->badge.base.flags |= WIDGET_ACTIVE;
+    p->badge.base.flags |= kWidgetActive;
     p->badge.base.localX = 220;
     p->badge.base.localY = 80;
     p->badge.base.localWidth = 90;

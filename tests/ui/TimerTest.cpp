@@ -112,11 +112,11 @@ TEST_F(TimerTest, DueTimesCompareAcrossTheCounterWrap) {
 }
 
 TEST_F(TimerTest, SixtyFifthTimerIsIgnored) {
-    for (int i = 0; i < TIMER_MAX; ++i)
+    for (int i = 0; i < kTimerMax; ++i)
         Timer_Start(Make("n", 10, false));
     Timer* extra = Make("extra", 1, false);
     Timer_Start(extra);
-    EXPECT_EQ(Timer_Count(), TIMER_MAX);
+    EXPECT_EQ(Timer_Count(), kTimerMax);
     EXPECT_FALSE(Timer_IsScheduled(extra));
 }
 

@@ -69,12 +69,12 @@ class WidgetTreeTest : public ::testing::Test {
         p->base.slots = &kProbeSlots;
         p->name = name;
         p->log = &log;
-        if (active) p->base.flags |= WIDGET_ACTIVE;
+        if (active) p->base.flags |= kWidgetActive;
         return p;
     }
     Widget* RunningRoot() {
         Widget* root = &Make("root", false)->base;
-        root->flags |= WIDGET_ROOT;
+        root->flags |= kWidgetRoot;
         Widget_SetActive(root, true);
         log.clear();
         return root;
@@ -91,7 +91,7 @@ TEST_F(WidgetTreeTest, RecordIsFiftySixBytesOnTheTarget) {
 #endif
     Widget w;
     Widget_Init(&w);
-    EXPECT_EQ(w.kind, WIDGET_KIND);
+    EXPECT_EQ(w.kind, kWidgetKind);
     EXPECT_EQ(w.slots, &Widget_DefaultSlots);
 }
 
@@ -113,14 +113,14 @@ TEST_F(WidgetTreeTest, EnableAndDisableFollowRunningTransitionsOnly) {
 
     log.clear();
     Widget_SetActive(&b->base, true); // already set: nothing, no dirty mark
-    idleParent->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY);
+    idleParent->flags &= static_cast<uint8_t>(~kWidgetLayoutDirty);
     Widget_SetActive(&b->base, true);
     EXPECT_TRUE(log.empty());
-    EXPECT_FALSE(Widget_Has(idleParent, WIDGET_LAYOUT_DIRTY));
+    EXPECT_FALSE(Widget_Has(idleParent, kWidgetLayoutDirty));
 
     Widget_Detach(&b->base);
     EXPECT_EQ(log, (std::vector<std::string>{"b.disable"}));
-    EXPECT_FALSE(Widget_Has(&b->base, WIDGET_POSITIONED));
+    EXPECT_FALSE(Widget_Has(&b->base, kWidgetPositioned));
 
     log.clear();
     Widget_SetActive(root, false);
@@ -160,7 +160,7 @@ TEST_F(WidgetTreeTest, AttachOrderContainerRedirectionAndRootRefusal) {
     EXPECT_EQ(c->previous, a);
 
     Widget* root = &Make("root")->base;
-    root->flags |= WIDGET_ROOT;
+    root->flags |= kWidgetRoot;
     Widget_AttachFirst(root, parent);
     EXPECT_EQ(root->parent, nullptr);
 }
@@ -173,16 +173,16 @@ TEST_F(WidgetTreeTest, DefaultSlotOrderAndPositionedRule) {
     Widget_AttachLast(&a->base, root);
     Widget_AttachLast(&off->base, root);
     Widget_AttachLast(&b->base, root);
-    b->base.flags &= static_cast<uint8_t>(~WIDGET_POSITIONED);
+    b->base.flags &= static_cast<uint8_t>(~kWidgetPositioned);
     log.clear();
     Widget_DefaultUpdate(root);
     EXPECT_EQ(log, (std::vector<std::string>{"a.update", "b.update"}));
     EXPECT_EQ(a->base.width, 320);
-    EXPECT_TRUE(Widget_Has(&b->base, WIDGET_POSITIONED));
-    EXPECT_FALSE(Widget_Has(&off->base, WIDGET_POSITIONED));
+    EXPECT_TRUE(Widget_Has(&b->base, kWidgetPositioned));
+    EXPECT_FALSE(Widget_Has(&off->base, kWidgetPositioned));
 
     // Active but not placed: skipped by render, still idles.
-    a->base.flags &= static_cast<uint8_t>(~WIDGET_POSITIONED);
+    a->base.flags &= static_cast<uint8_t>(~kWidgetPositioned);
     log.clear();
     Widget_DefaultRender(root);
     Widget_DefaultIdle(root);
@@ -210,12 +210,12 @@ TEST_F(WidgetTreeTest, LocalSettersMarkParentOnlyOnChange) {
     Widget* parent = &Make("p")->base;
     Widget* c = &Make("c")->base;
     Widget_AttachFirst(c, parent);
-    parent->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY);
+    parent->flags &= static_cast<uint8_t>(~kWidgetLayoutDirty);
     Widget_SetLocalX(c, 0);
     Widget_SetLocalWidth(c, 0);
-    EXPECT_FALSE(Widget_Has(parent, WIDGET_LAYOUT_DIRTY));
+    EXPECT_FALSE(Widget_Has(parent, kWidgetLayoutDirty));
     Widget_SetLocalHeight(c, 7);
-    EXPECT_TRUE(Widget_Has(parent, WIDGET_LAYOUT_DIRTY));
+    EXPECT_TRUE(Widget_Has(parent, kWidgetLayoutDirty));
 }
 
 TEST_F(WidgetTreeTest, MoveToShiftsActiveDescendantsOnly) {
@@ -271,7 +271,7 @@ TEST_F(WidgetTreeTest, EndFreesOwnedChildrenAfterEndingAll) {
     Widget_AttachLast(&kept->base, parent);
     Widget* owned = Widget_Alloc(sizeof(Probe));
     Widget_Init(owned);
-    owned->flags |= WIDGET_OWNED_BY_PARENT;
+    owned->flags |= kWidgetOwnedByParent;
     Widget_AttachLast(owned, parent);
     log.clear();
     Widget_DefaultEnd(parent);

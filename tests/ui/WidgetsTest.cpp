@@ -36,7 +36,7 @@ class WidgetsTest : public ChipFixture {
         ChipFixture::SetUp();
         FontHeights_Load(&hal);
         FixedLayout_Init(&root);
-        root.base.flags = WIDGET_ROOT;
+        root.base.flags = kWidgetRoot;
         Widget_SetGlobalRect(&root.base, 0, 0, 320, 240);
         Widget_SetActive(&root.base, true);
         Clear();
@@ -46,7 +46,7 @@ class WidgetsTest : public ChipFixture {
         ChipFixture::TearDown();
     }
     void Add(Widget* w, int x, int y) {
-        w->flags |= WIDGET_ACTIVE;
+        w->flags |= kWidgetActive;
         w->localX = static_cast<int16_t>(x);
         w->localY = static_cast<int16_t>(y);
         Widget_AttachLast(w, &root.base);
@@ -79,10 +79,10 @@ TEST_F(WidgetsTest, KindsHaveTheirIdsAndDefaultSizes) {
         Widget* w;
         uint32_t kind;
         int x, y, width, height;
-    } cases[] = {{&label.base, KIND_LABEL, 0, 0, 120, 36},
-                 {&image.base, KIND_IMAGE, 70, 92, 100, 100},
-                 {&panel.base, KIND_PANEL, 82, 44, 276, 198},
-                 {&button.base, KIND_PUSH_BUTTON, 0, 0, 120, 36}};
+    } cases[] = {{&label.base, kKindLabel, 0, 0, 120, 36},
+                 {&image.base, kKindImage, 70, 92, 100, 100},
+                 {&panel.base, kKindPanel, 82, 44, 276, 198},
+                 {&button.base, kKindPushButton, 0, 0, 120, 36}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.w->kind, c.kind);
         EXPECT_EQ(c.w->localX, c.x);
@@ -91,7 +91,7 @@ TEST_F(WidgetsTest, KindsHaveTheirIdsAndDefaultSizes) {
         EXPECT_EQ(c.w->localHeight, c.height);
     }
     EXPECT_EQ(panel.base.firstChild, &panel.content.base);
-    EXPECT_EQ(panel.content.base.kind, KIND_FIXED_LAYOUT);
+    EXPECT_EQ(panel.content.base.kind, kKindFixedLayout);
 }
 
 TEST_F(WidgetsTest, LabelPlacesTextByAlignment) {
@@ -173,10 +173,10 @@ TEST_F(WidgetsTest, ImageAutoSizesToItsBitmap) {
                       BITMAP_ARGB1555,
                       3200,
                       nullptr,
-                      GPU_ALLOC_NONE,
+                      kGpuAllocNone,
                       -1,
                       nullptr,
-                      GPU_ALLOC_NONE,
+                      kGpuAllocNone,
                       nullptr,
                       nullptr,
                       0,
@@ -265,7 +265,7 @@ TEST_F(WidgetsTest, PanelDrawsThemedBevelAndEndKeepsItsContent) {
     Add(&panel.base, 30, 40);
     Label inside;
     Label_Init(&inside);
-    inside.base.flags |= WIDGET_ACTIVE;
+    inside.base.flags |= kWidgetActive;
     inside.base.localX = 8;
     inside.base.localY = 6;
     Widget_AttachFirst(&inside.base, &panel.base);

@@ -13,7 +13,7 @@ Canvas::Canvas(int width, int height, Rgb fill)
 
 void Canvas::Blend(int x, int y, Rgb c, float a) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || a <= 0) return;
-    Rgb& p = pixels_[size_t(y * width_ + x)];
+    Rgb& p = pixels_[size_t(y) * size_t(width_) + size_t(x)];
     a = std::min(a, 1.0f);
     p = Mix(p, c, a);
 }
@@ -22,7 +22,7 @@ void Canvas::VerticalGradient(Rgb top, Rgb bottom) {
     for (int y = 0; y < height_; ++y) {
         Rgb c = Mix(top, bottom, height_ > 1 ? float(y) / float(height_ - 1) : 0);
         for (int x = 0; x < width_; ++x)
-            pixels_[size_t(y * width_ + x)] = c;
+            pixels_[size_t(y) * size_t(width_) + size_t(x)] = c;
     }
 }
 
@@ -130,10 +130,13 @@ float Canvas::Text(const char* fontFile, float size, float x, float y, const std
 
 std::vector<uint8_t> Canvas::Rgb8() const {
     std::vector<uint8_t> out(pixels_.size() * 3);
+    // The generated demo assets depend on this exact rounding: keep it.
     for (size_t i = 0; i < pixels_.size(); ++i) {
+        // NOLINTBEGIN(bugprone-incorrect-roundings)
         out[i * 3] = uint8_t(std::clamp(pixels_[i].r, 0.0f, 1.0f) * 255 + 0.5f);
         out[i * 3 + 1] = uint8_t(std::clamp(pixels_[i].g, 0.0f, 1.0f) * 255 + 0.5f);
         out[i * 3 + 2] = uint8_t(std::clamp(pixels_[i].b, 0.0f, 1.0f) * 255 + 0.5f);
+        // NOLINTEND(bugprone-incorrect-roundings)
     }
     return out;
 }

@@ -201,14 +201,14 @@ std::vector<uint8_t> buildOnce(int32_t id, const FieldDescriptor* fields, int gr
     const uint32_t ms = rng->below(604800000);
     if (SampleMessage_UsesShortHeader(id)) {
         if (body.size() > 255) return {};
-        frame = {QUILLON_SYNC1, QUILLON_SYNC2, QUILLON_SYNC_SHORT,
+        frame = {kQuillonSync1, kQuillonSync2, kQuillonSyncShort,
                  static_cast<uint8_t>(body.size())};
         put16(&frame, static_cast<uint16_t>(id));
         put16(&frame, static_cast<uint16_t>(week));
         put32(&frame, ms);
     } else {
         if (body.size() > 0xFFFF) return {};
-        frame = {QUILLON_SYNC1, QUILLON_SYNC2, QUILLON_SYNC_LONG, QUILLON_LONG_HEADER_SIZE};
+        frame = {kQuillonSync1, kQuillonSync2, kQuillonSyncLong, kQuillonLongHeaderSize};
         put16(&frame, static_cast<uint16_t>(id));
         frame.push_back(0); // message type
         frame.push_back(static_cast<uint8_t>(pickEntry(SerialPortIdArray, rng).value));
@@ -257,15 +257,15 @@ std::vector<uint8_t> SampleMessage_Build(int32_t id, int groupCount, SampleRando
 
 void SampleMessage_SetTime(std::vector<uint8_t>* frame, uint16_t week, uint32_t milliseconds) {
     uint8_t* f = frame->data();
-    const bool shortHeader = f[2] == QUILLON_SYNC_SHORT;
-    UshortToBytes(week, f + (shortHeader ? QSH_WEEK : QH_WEEK));
-    UlongToBytes(milliseconds, f + (shortHeader ? QSH_MILLISECONDS : QH_MILLISECONDS));
-    const size_t covered = frame->size() - QUILLON_CRC_SIZE;
+    const bool shortHeader = f[2] == kQuillonSyncShort;
+    UshortToBytes(week, f + (shortHeader ? kQshWeek : kQhWeek));
+    UlongToBytes(milliseconds, f + (shortHeader ? kQshMilliseconds : kQhMilliseconds));
+    const size_t covered = frame->size() - kQuillonCrcSize;
     UlongToBytes(__C_QuillonCalcChecksumBin(f, covered), f + covered);
 }
 
 std::string SampleMessage_ToAscii(const std::vector<uint8_t>& frame) {
-    static char text[QUILLON_BUFFER_SIZE];
+    static char text[kQuillonBufferSize];
     uint32_t errors = 0;
     const int n = QuillonBinaryToAscii(frame.data(), static_cast<int>(frame.size()), text,
                                        sizeof text, &errors);
@@ -276,7 +276,7 @@ std::string SampleMessage_ToAscii(const std::vector<uint8_t>& frame) {
 bool SampleMessage_RoundTrips(const std::vector<uint8_t>& frame) {
     const std::string line = SampleMessage_ToAscii(frame);
     if (line.empty() || !__C_QuillonChecksumAOk(line.c_str())) return false;
-    static uint8_t binary[QUILLON_BUFFER_SIZE];
+    static uint8_t binary[kQuillonBufferSize];
     uint32_t errors = 0;
     const std::string withoutEnd = line.substr(0, line.size() - 2);
     const int n = QuillonAsciiToBinary(withoutEnd.c_str(), binary, sizeof binary, &errors);

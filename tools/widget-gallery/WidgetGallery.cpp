@@ -107,7 +107,7 @@ Gallery g_gallery;
 BitmapInfo g_picture;
 
 void Place(Widget* w, int screen, int x, int y, int width, int height) {
-    w->flags |= WIDGET_ACTIVE;
+    w->flags |= kWidgetActive;
     w->localX = static_cast<int16_t>(x);
     w->localY = static_cast<int16_t>(y);
     w->localWidth = static_cast<int16_t>(width);
@@ -141,7 +141,7 @@ void Build(void*) {
     Gallery& G = g_gallery;
     for (FixedLayout& s : G.screens) {
         FixedLayout_Init(&s);
-        s.base.flags = WIDGET_ROOT;
+        s.base.flags = kWidgetRoot;
         Widget_SetGlobalRect(&s.base, 0, 0, 320, 240);
     }
     RaisedBox_Init(&G.raisedBox);
@@ -206,7 +206,7 @@ void Build(void*) {
     ScrollPanel_Init(&G.scrollPanel);
     Place(&G.scrollPanel.base, 2, 10, 10, 150, 110);
     GradientBox_Init(&G.scrolledContent); // 400 x 300 inside a 140 x 100 view
-    G.scrolledContent.base.flags |= WIDGET_ACTIVE;
+    G.scrolledContent.base.flags |= kWidgetActive;
     Widget_AttachFirst(&G.scrolledContent.base, &G.scrollPanel.base);
     G.scrollPanel.view.scrollX = 30;
     G.scrollPanel.view.scrollY = 50;
@@ -227,7 +227,7 @@ void Build(void*) {
         Label_Init(&G.viewRows[i]);
         G.viewRows[i].base.owner = const_cast<char*>(kViewRows[i]);
         G.viewRows[i].text = [](void* o) -> const char* { return static_cast<char*>(o); };
-        G.viewRows[i].base.flags |= WIDGET_ACTIVE;
+        G.viewRows[i].base.flags |= kWidgetActive;
         Widget_AttachFirst(&G.viewRows[i].base, &G.scrollView.base);
     }
     ScrollList_Init(&G.scrollList);
@@ -308,10 +308,10 @@ int main(int argc, char** argv) {
                            BITMAP_ARGB1555,
                            48 * 24 * 2,
                            nullptr,
-                           GPU_ALLOC_NONE,
+                           kGpuAllocNone,
                            -1,
                            nullptr,
-                           GPU_ALLOC_NONE,
+                           kGpuAllocNone,
                            nullptr,
                            nullptr,
                            0,

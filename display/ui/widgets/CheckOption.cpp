@@ -54,7 +54,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void CheckOption_Init(CheckOption* option) {
     Widget_Init(&option->base);
-    option->base.kind = KIND_CHECK_OPTION;
+    option->base.kind = kKindCheckOption;
     option->base.slots = &kSlots;
     option->base.localWidth = 20;
     option->base.localHeight = 20;

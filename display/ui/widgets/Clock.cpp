@@ -36,7 +36,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void Clock_Init(Clock* clock) {
     Widget_Init(&clock->base);
-    clock->base.kind = KIND_CLOCK;
+    clock->base.kind = kKindClock;
     clock->base.slots = &kSlots;
     clock->base.localWidth = 80;
     clock->base.localHeight = 80;

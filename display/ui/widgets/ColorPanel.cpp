@@ -31,7 +31,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void ColorPanel_Init(ColorPanel* panel) {
     Widget_Init(&panel->base);
-    panel->base.kind = KIND_COLOR_PANEL;
+    panel->base.kind = kKindColorPanel;
     panel->base.slots = &kSlots;
     panel->base.localWidth = 400;
     panel->base.localHeight = 300;

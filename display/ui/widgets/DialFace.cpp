@@ -4,9 +4,9 @@
 
 #include "Bitmap.h"
 #include "CoCmd.h"
-#include "KindIds.h"
 #include "DlState.h"
 #include "Draw.h"
+#include "KindIds.h"
 #include "Properties.h"
 
 namespace {
@@ -25,8 +25,8 @@ void Update(Widget* w) {
     int16_t x, y, side;
     DialFace_KnobRect(w, &x, &y, &side);
     for (Widget* c = w->firstChild; c; c = c->next)
-        if (Widget_Has(c, WIDGET_ACTIVE)) Widget_MoveTo(c, x, y, side, side);
-    w->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY); // placed here, not spread
+        if (Widget_Has(c, kWidgetActive)) Widget_MoveTo(c, x, y, side, side);
+    w->flags &= static_cast<uint8_t>(~kWidgetLayoutDirty); // placed here, not spread
     Widget_DefaultUpdate(w);
 }
 

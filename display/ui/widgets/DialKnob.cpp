@@ -48,7 +48,7 @@ void Render(Widget* w) {
     Gfx_EmitDl(dl::Tag(tag));
     Draw_RaisedDot(0xFF000000u | theme->raisedFace, cx, cy, r);
     // Marker from the centre towards the angle, clockwise from the right.
-    double a = (knob->angle % DIAL_FULL_TURN) / 1024.0 * M_PI / 180.0;
+    double a = (knob->angle % kDialFullTurn) / 1024.0 * M_PI / 180.0;
     int32_t mx = static_cast<int32_t>(std::lround(cx * 16 + std::cos(a) * r * 16 * 0.75));
     int32_t my = static_cast<int32_t>(std::lround(cy * 16 + std::sin(a) * r * 16 * 0.75));
     Draw_Line16(cx * 16, cy * 16, mx, my, 3 * 16, 0xFF000000u | theme->primary);
@@ -63,24 +63,24 @@ const WidgetSlots kSlots = {
 } // namespace
 
 int32_t DialKnob_TrackerAngle(uint32_t tracker) {
-    return static_cast<int32_t>(((tracker >> 20) * 90 + 92160) % DIAL_FULL_TURN);
+    return static_cast<int32_t>(((tracker >> 20) * 90 + 92160) % kDialFullTurn);
 }
 
 int32_t DialKnob_Follow(int32_t previous, int32_t raw) {
-    int32_t within = previous % DIAL_FULL_TURN;
-    if (within < 0) within += DIAL_FULL_TURN;
+    int32_t within = previous % kDialFullTurn;
+    if (within < 0) within += kDialFullTurn;
     int32_t change = raw - within;
-    if (change > DIAL_FULL_TURN / 2) {
-        change -= DIAL_FULL_TURN;
-    } else if (change < -DIAL_FULL_TURN / 2) {
-        change += DIAL_FULL_TURN;
+    if (change > kDialFullTurn / 2) {
+        change -= kDialFullTurn;
+    } else if (change < -kDialFullTurn / 2) {
+        change += kDialFullTurn;
     }
     return previous + change;
 }
 
 void DialKnob_Init(DialKnob* knob) {
     Widget_Init(&knob->base);
-    knob->base.kind = KIND_DIAL_KNOB;
+    knob->base.kind = kKindDialKnob;
     knob->base.slots = &kSlots;
     knob->base.localWidth = 80;
     knob->base.localHeight = 80;

@@ -10,7 +10,7 @@
 #include "Widget.h"
 
 // Angles in 1/1024 degree.
-constexpr int32_t DIAL_FULL_TURN = 360 * 1024;
+constexpr int32_t kDialFullTurn = 360 * 1024;
 
 struct DialKnob {
     Widget base;

@@ -100,12 +100,12 @@ const WidgetSlots kSlots = {
 } // namespace
 
 int32_t DialSet_AngleOf(int32_t steps, int stepsPerTurn) {
-    return kMinimumAngle + static_cast<int32_t>(int64_t(steps) * DIAL_FULL_TURN / stepsPerTurn);
+    return kMinimumAngle + static_cast<int32_t>(int64_t(steps) * kDialFullTurn / stepsPerTurn);
 }
 
 int32_t DialSet_StepsAt(int32_t angle, int stepsPerTurn) {
     return static_cast<int32_t>(
-        std::lround(double(angle - kMinimumAngle) * stepsPerTurn / DIAL_FULL_TURN));
+        std::lround(double(angle - kMinimumAngle) * stepsPerTurn / kDialFullTurn));
 }
 
 void DialSet_SetValue(DialSet* set, int dial, int32_t value) {
@@ -133,9 +133,9 @@ void DialSet_Init(DialSet* set) {
     set->onChange = NoChange;
 
     LinearLayout_Init(&set->row);
-    set->row.orientation = LINEAR_HORIZONTAL;
+    set->row.orientation = kLinearHorizontal;
     set->row.alignment = ALIGN_FILL | ALIGN_FILL << 2; // equal columns, full height
-    set->row.base.flags |= WIDGET_ACTIVE;
+    set->row.base.flags |= kWidgetActive;
     set->row.base.owner = set;
     Widget_AttachFirst(&set->row.base, &set->base);
     for (int i = 0; i < kDialSetMax; ++i) {
@@ -151,7 +151,7 @@ void DialSet_Init(DialSet* set) {
         Widget_AttachFirst(&dial->face.base,
                            &set->row.base); // the row places the first attached first
         DialKnob_Init(&dial->knob);
-        dial->knob.base.flags |= WIDGET_ACTIVE;
+        dial->knob.base.flags |= kWidgetActive;
         dial->knob.base.owner = dial;
         dial->knob.theme = DialTheme;
         dial->knob.onTurn = Turned;

@@ -40,7 +40,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void Dot_Init(Dot* box) {
     Widget_Init(&box->base);
-    box->base.kind = KIND_DOT;
+    box->base.kind = kKindDot;
     box->base.slots = &kSlots;
     box->base.localWidth = 400;
     box->base.localHeight = 300;

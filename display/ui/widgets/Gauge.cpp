@@ -20,9 +20,9 @@ int Sixteen(void*) {
 
 void Update(Widget* w) {
     Gauge* gauge = reinterpret_cast<Gauge*>(w);
-    if ((gauge->autoSize & AUTO_SIZE_HEIGHT) && w->localHeight > w->localWidth) {
+    if ((gauge->autoSize & kAutoSizeHeight) && w->localHeight > w->localWidth) {
         Widget_SetLocalHeight(w, w->localWidth);
-    } else if ((gauge->autoSize & AUTO_SIZE_WIDTH) && w->localWidth > w->localHeight) {
+    } else if ((gauge->autoSize & kAutoSizeWidth) && w->localWidth > w->localHeight) {
         Widget_SetLocalWidth(w, w->localHeight);
     }
     Widget_DefaultUpdate(w);
@@ -52,7 +52,7 @@ const WidgetSlots kSlots = {
 
 void Gauge_Init(Gauge* gauge) {
     Widget_Init(&gauge->base);
-    gauge->base.kind = KIND_GAUGE;
+    gauge->base.kind = kKindGauge;
     gauge->base.slots = &kSlots;
     gauge->base.localWidth = 144;
     gauge->base.localHeight = 144;
@@ -62,5 +62,5 @@ void Gauge_Init(Gauge* gauge) {
     gauge->range = Hundred;
     gauge->major = prop::Four;
     gauge->minor = Sixteen;
-    gauge->autoSize = AUTO_SIZE_WIDTH | AUTO_SIZE_HEIGHT;
+    gauge->autoSize = kAutoSizeWidth | kAutoSizeHeight;
 }

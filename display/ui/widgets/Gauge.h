@@ -14,7 +14,7 @@ struct Gauge {
     int (*range)(void* owner);
     int (*major)(void* owner);
     int (*minor)(void* owner);
-    uint8_t autoSize; // AUTO_SIZE_WIDTH / AUTO_SIZE_HEIGHT: the side that may shrink
+    uint8_t autoSize; // kAutoSizeWidth / kAutoSizeHeight: the side that may shrink
 };
 
 void Gauge_Init(Gauge* gauge);

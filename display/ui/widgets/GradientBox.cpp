@@ -39,7 +39,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void GradientBox_Init(GradientBox* box) {
     Widget_Init(&box->base);
-    box->base.kind = KIND_GRADIENT_BOX;
+    box->base.kind = kKindGradientBox;
     box->base.slots = &kSlots;
     box->base.localWidth = 400;
     box->base.localHeight = 300;

@@ -56,7 +56,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void Image_Init(Image* image) {
     Widget_Init(&image->base);
-    image->base.kind = KIND_IMAGE;
+    image->base.kind = kKindImage;
     image->base.slots = &kSlots;
     image->base.localX = 70;
     image->base.localY = 92;

@@ -54,7 +54,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void ImageButton_Init(ImageButton* button) {
     Widget_Init(&button->base);
-    button->base.kind = KIND_IMAGE_BUTTON;
+    button->base.kind = kKindImageButton;
     button->base.slots = &kSlots;
     button->base.localWidth = 64;
     button->base.localHeight = 64;
@@ -65,7 +65,7 @@ void ImageButton_Init(ImageButton* button) {
     Image_Init(&button->image);
     button->image.alignment = 1 | 1 << 2; // centred both ways
     button->image.autoSize = 0;
-    button->image.base.flags |= WIDGET_ACTIVE;
+    button->image.base.flags |= kWidgetActive;
     button->image.base.owner = button;
     Widget_AttachFirst(&button->image.base, &button->base);
 }

@@ -54,7 +54,7 @@ void IntDisplay_Format(char* out, int size, int32_t value, bool hexadecimal, int
 
 void IntDisplay_Init(IntDisplay* display) {
     Widget_Init(&display->base);
-    display->base.kind = KIND_INT_DISPLAY;
+    display->base.kind = kKindIntDisplay;
     display->base.slots = &kSlots;
     display->base.localWidth = 120;
     display->base.localHeight = 36;

@@ -19,7 +19,7 @@ Label* Of(Widget* w) {
 
 void Update(Widget* w) {
     Label* label = Of(w);
-    if (label->flags & LABEL_HEIGHT_FROM_FONT) {
+    if (label->flags & kLabelHeightFromFont) {
         Widget_SetLocalHeight(w, static_cast<int16_t>(FontHeight(label->font(w->owner))));
     }
     Widget_DefaultUpdate(w);
@@ -61,11 +61,11 @@ const WidgetSlots kSlots = {
 
 void Label_Init(Label* label) {
     Widget_Init(&label->base);
-    label->base.kind = KIND_LABEL;
+    label->base.kind = kKindLabel;
     label->base.slots = &kSlots;
     label->base.localWidth = 120;
     label->base.localHeight = 36;
-    label->flags = LABEL_HEIGHT_FROM_FONT;
+    label->flags = kLabelHeightFromFont;
     label->theme = prop::CurrentTheme;
     label->font = prop::Font27;
     label->text = DefaultText;

@@ -6,7 +6,7 @@
 #include "Theme.h"
 #include "Widget.h"
 
-constexpr uint8_t LABEL_HEIGHT_FROM_FONT = 1u << 1;
+constexpr uint8_t kLabelHeightFromFont = 1u << 1;
 
 struct Label {
     Widget base;

@@ -53,7 +53,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void LabelButton_Init(LabelButton* button) {
     Widget_Init(&button->base);
-    button->base.kind = KIND_LABEL_BUTTON;
+    button->base.kind = kKindLabelButton;
     button->base.slots = &kSlots;
     button->base.localWidth = 120;
     button->base.localHeight = 36;

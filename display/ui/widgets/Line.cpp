@@ -35,7 +35,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void Line_Init(Line* box) {
     Widget_Init(&box->base);
-    box->base.kind = KIND_LINE;
+    box->base.kind = kKindLine;
     box->base.slots = &kSlots;
     box->base.localWidth = 400;
     box->base.localHeight = 300;

@@ -59,7 +59,7 @@ void NumberDisplay_Format(char* out, int size, double value, int width, int prec
 
 void NumberDisplay_Init(NumberDisplay* display) {
     Widget_Init(&display->base);
-    display->base.kind = KIND_NUMBER_DISPLAY;
+    display->base.kind = kKindNumberDisplay;
     display->base.slots = &kSlots;
     display->base.localWidth = 120;
     display->base.localHeight = 36;

@@ -54,7 +54,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void OptionButton_Init(OptionButton* option) {
     Widget_Init(&option->base);
-    option->base.kind = KIND_OPTION_BUTTON;
+    option->base.kind = kKindOptionButton;
     option->base.slots = &kSlots;
     option->base.localWidth = 20;
     option->base.localHeight = 20;

@@ -33,7 +33,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void Panel_Init(Panel* panel) {
     Widget_Init(&panel->base);
-    panel->base.kind = KIND_PANEL;
+    panel->base.kind = kKindPanel;
     panel->base.slots = &kSlots;
     panel->base.localX = 82;
     panel->base.localY = 44;
@@ -43,7 +43,7 @@ void Panel_Init(Panel* panel) {
     panel->radius = prop::Four;
     panel->sunken = prop::Zero;
     FixedLayout_Init(&panel->content);
-    panel->content.base.flags |= WIDGET_ACTIVE;
+    panel->content.base.flags |= kWidgetActive;
     panel->content.base.owner = panel;
     Widget_AttachFirst(&panel->content.base, &panel->base);
     // Children attached to the panel go into its content layout.

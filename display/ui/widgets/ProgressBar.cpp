@@ -43,7 +43,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void ProgressBar_Init(ProgressBar* bar) {
     Widget_Init(&bar->base);
-    bar->base.kind = KIND_PROGRESS_BAR;
+    bar->base.kind = kKindProgressBar;
     bar->base.slots = &kSlots;
     bar->base.localWidth = 180;
     bar->base.localHeight = 24;

@@ -54,7 +54,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void PushButton_Init(PushButton* button) {
     Widget_Init(&button->base);
-    button->base.kind = KIND_PUSH_BUTTON;
+    button->base.kind = kKindPushButton;
     button->base.slots = &kSlots;
     button->base.localWidth = 120;
     button->base.localHeight = 36;

@@ -35,7 +35,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void RaisedBox_Init(RaisedBox* box) {
     Widget_Init(&box->base);
-    box->base.kind = KIND_RAISED_BOX;
+    box->base.kind = kKindRaisedBox;
     box->base.slots = &kSlots;
     box->base.localWidth = 400;
     box->base.localHeight = 300;

@@ -40,7 +40,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void RaisedDot_Init(RaisedDot* box) {
     Widget_Init(&box->base);
-    box->base.kind = KIND_RAISED_DOT;
+    box->base.kind = kKindRaisedDot;
     box->base.slots = &kSlots;
     box->base.localWidth = 400;
     box->base.localHeight = 300;

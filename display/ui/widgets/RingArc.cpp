@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "KindIds.h"
 #include "DlState.h"
 #include "DlWords.h"
 #include "GfxContext.h"
+#include "KindIds.h"
 #include "Properties.h"
 
 namespace {

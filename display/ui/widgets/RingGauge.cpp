@@ -71,7 +71,7 @@ const WidgetSlots kSlots = {
     Widget_DefaultRender,     Widget_DefaultIdle,  Widget_DefaultDisable, End};
 
 void AddPart(Widget* part, RingGauge* gauge) {
-    part->flags |= WIDGET_ACTIVE;
+    part->flags |= kWidgetActive;
     part->owner = gauge;
     Widget_AttachLast(part, &gauge->base);
 }

@@ -61,7 +61,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void RotatedImage_Init(RotatedImage* image) {
     Widget_Init(&image->base);
-    image->base.kind = KIND_ROTATED_IMAGE;
+    image->base.kind = kKindRotatedImage;
     image->base.slots = &kSlots;
     image->base.localWidth = 100;
     image->base.localHeight = 100;

@@ -27,7 +27,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void RoundRect_Init(RoundRect* box) {
     Widget_Init(&box->base);
-    box->base.kind = KIND_ROUND_RECT;
+    box->base.kind = kKindRoundRect;
     box->base.slots = &kSlots;
     box->base.localWidth = 400;
     box->base.localHeight = 300;

@@ -60,7 +60,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void ScrollBar_Init(ScrollBar* bar) {
     Widget_Init(&bar->base);
-    bar->base.kind = KIND_SCROLL_BAR;
+    bar->base.kind = kKindScrollBar;
     bar->base.slots = &kSlots;
     bar->base.localWidth = 180;
     bar->base.localHeight = 24;

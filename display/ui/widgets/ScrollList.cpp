@@ -1,10 +1,10 @@
 #include "ScrollList.h"
 
-#include "KindIds.h"
 #include "DlState.h"
 #include "DlWords.h"
 #include "Draw.h"
 #include "GfxContext.h"
+#include "KindIds.h"
 #include "Properties.h"
 
 namespace {
@@ -114,7 +114,7 @@ void Update(Widget* w) {
                                  static_cast<int16_t>(rowH));
         }
     }
-    w->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY); // every part is placed above
+    w->flags &= static_cast<uint8_t>(~kWidgetLayoutDirty); // every part is placed above
     Widget_DefaultUpdate(w);
 }
 
@@ -128,7 +128,7 @@ void Render(Widget* w) {
     Gfx_EmitDl(dl::Tag(TouchTag_Value(&list->scroll.touch)));
     int rowH = RowHeight(list);
     for (const ScrollListRow& row : list->rows) {
-        if (!Widget_Has(&row.label.base, WIDGET_ACTIVE)) continue;
+        if (!Widget_Has(&row.label.base, kWidgetActive)) continue;
         int32_t top = row.label.base.y;
         if (row.index == list->selected) {
             Draw_RoundRect16(w->x * 16, top * 16, viewW * 16, rowH * 16, 0,
@@ -139,7 +139,7 @@ void Render(Widget* w) {
     }
     for (ScrollListRow& row : list->rows) {
         Widget* label = &row.label.base;
-        if (Widget_Has(label, WIDGET_ACTIVE) && Widget_Has(label, WIDGET_POSITIONED))
+        if (Widget_Has(label, kWidgetActive) && Widget_Has(label, kWidgetPositioned))
             Widget_Render(label);
     }
     Dl_ScissorSet(previous);
@@ -203,7 +203,7 @@ void ScrollList_Init(ScrollList* list) {
         Widget_AttachLast(&row.label.base, &list->base);
     }
     ScrollBar_Init(&list->bar);
-    list->bar.base.flags |= WIDGET_ACTIVE;
+    list->bar.base.flags |= kWidgetActive;
     list->bar.base.owner = list;
     list->bar.theme = [](void* l) { return Of(l)->theme(Of(l)->base.owner); };
     list->bar.value = BarValue;

@@ -57,13 +57,13 @@ int HorizontalRange(void* p) {
 
 void Place(ScrollPanel* panel) {
     Widget* w = &panel->base;
-    int16_t innerW = static_cast<int16_t>(w->width - SCROLL_PANEL_BAR);
-    int16_t innerH = static_cast<int16_t>(w->height - SCROLL_PANEL_BAR);
+    int16_t innerW = static_cast<int16_t>(w->width - kScrollPanelBar);
+    int16_t innerH = static_cast<int16_t>(w->height - kScrollPanelBar);
     Widget_MoveTo(&panel->view.base, w->x, w->y, innerW, innerH);
-    Widget_MoveTo(&panel->vertical.base, static_cast<int16_t>(w->x + innerW), w->y,
-                  SCROLL_PANEL_BAR, innerH);
+    Widget_MoveTo(&panel->vertical.base, static_cast<int16_t>(w->x + innerW), w->y, kScrollPanelBar,
+                  innerH);
     Widget_MoveTo(&panel->horizontal.base, w->x, static_cast<int16_t>(w->y + innerH), innerW,
-                  SCROLL_PANEL_BAR);
+                  kScrollPanelBar);
 }
 
 void Start(Widget* w) {
@@ -76,7 +76,7 @@ void Update(Widget* w) {
     Place(panel);
     // Place() has positioned the parts; the default update would otherwise
     // stretch them over the whole panel for one frame.
-    w->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY);
+    w->flags &= static_cast<uint8_t>(~kWidgetLayoutDirty);
     // The scroller moves first, so that the layout places the content where
     // the finger is in this same frame; it clamps against the range the
     // layout found last frame, and the layout clamps again.
@@ -112,7 +112,7 @@ const WidgetSlots kSlots = {
     Widget_DefaultDisable,    End};
 
 void AddPart(Widget* part, ScrollPanel* panel) {
-    part->flags |= WIDGET_ACTIVE;
+    part->flags |= kWidgetActive;
     part->owner = panel;
     Widget_AttachLast(part, &panel->base);
 }
@@ -121,7 +121,7 @@ void AddPart(Widget* part, ScrollPanel* panel) {
 
 void ScrollPanel_Init(ScrollPanel* panel) {
     Widget_Init(&panel->base);
-    panel->base.kind = KIND_SCROLL_PANEL;
+    panel->base.kind = kKindScrollPanel;
     panel->base.slots = &kSlots;
     panel->base.localWidth = 200;
     panel->base.localHeight = 150;

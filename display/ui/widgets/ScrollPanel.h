@@ -8,7 +8,7 @@
 #include "ScrollLayout.h"
 #include "Widget.h"
 
-constexpr int16_t SCROLL_PANEL_BAR = 10; // thickness of each bar
+constexpr int16_t kScrollPanelBar = 10; // thickness of each bar
 
 struct ScrollPanel {
     Widget base;

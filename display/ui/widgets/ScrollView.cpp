@@ -18,8 +18,8 @@ void Update(Widget* w) {
                   static_cast<int16_t>(w->height - 2 * kScrollViewFrame));
     // As wide as the panel's viewport, so that only the height scrolls.
     Widget_SetLocalWidth(&view->column.base,
-                         static_cast<int16_t>(w->width - 2 * kScrollViewFrame - SCROLL_PANEL_BAR));
-    w->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY); // the panel is placed above
+                         static_cast<int16_t>(w->width - 2 * kScrollViewFrame - kScrollPanelBar));
+    w->flags &= static_cast<uint8_t>(~kWidgetLayoutDirty); // the panel is placed above
     Widget_DefaultUpdate(w);
 }
 
@@ -55,15 +55,15 @@ void ScrollView_Init(ScrollView* view) {
     view->theme = prop::CurrentTheme;
 
     ScrollPanel_Init(&view->panel);
-    view->panel.base.flags |= WIDGET_ACTIVE;
+    view->panel.base.flags |= kWidgetActive;
     view->panel.base.owner = view;
     Widget_AttachFirst(&view->panel.base, &view->base);
 
     LinearLayout_Init(&view->column);
     view->column.alignment = ALIGN_FILL | ALIGN_START << 2; // full width, from the top
     view->column.margin = 4;
-    view->column.autoSize = AUTO_SIZE_HEIGHT;
-    view->column.base.flags |= WIDGET_ACTIVE;
+    view->column.autoSize = kAutoSizeHeight;
+    view->column.base.flags |= kWidgetActive;
     view->column.base.owner = view;
     Widget_AttachFirst(&view->column.base, &view->panel.base); // into the panel's viewport
     view->base.container = &view->column.base;

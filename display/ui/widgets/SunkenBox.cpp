@@ -35,7 +35,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void SunkenBox_Init(SunkenBox* box) {
     Widget_Init(&box->base);
-    box->base.kind = KIND_SUNKEN_BOX;
+    box->base.kind = kKindSunkenBox;
     box->base.slots = &kSlots;
     box->base.localX = 107;
     box->base.localY = 64;

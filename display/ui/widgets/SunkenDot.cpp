@@ -40,7 +40,7 @@ const WidgetSlots kSlots = {Widget_DefaultInitialize,
 
 void SunkenDot_Init(SunkenDot* box) {
     Widget_Init(&box->base);
-    box->base.kind = KIND_SUNKEN_DOT;
+    box->base.kind = kKindSunkenDot;
     box->base.slots = &kSlots;
     box->base.localWidth = 400;
     box->base.localHeight = 300;

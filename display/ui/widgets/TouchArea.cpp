@@ -51,7 +51,7 @@ const WidgetSlots kSlots = {
 
 void TouchArea_Init(TouchArea* area) {
     Widget_Init(&area->base);
-    area->base.kind = KIND_TOUCH_AREA;
+    area->base.kind = kKindTouchArea;
     area->base.slots = &kSlots;
     area->base.localWidth = 400;
     area->base.localHeight = 300;

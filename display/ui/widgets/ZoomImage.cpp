@@ -1,11 +1,11 @@
 #include "ZoomImage.h"
 
 #include "CoCmd.h"
-#include "KindIds.h"
 #include "DlState.h"
 #include "DlWords.h"
 #include "Draw.h"
 #include "GfxContext.h"
+#include "KindIds.h"
 #include "Properties.h"
 
 namespace {
@@ -94,7 +94,7 @@ void Update(Widget* w) {
     image->scroll.scrollY = static_cast<int16_t>(-image->view.scrollY);
     KineticScroll_Update(&image->scroll);
     SizePicture(image);
-    w->flags &= static_cast<uint8_t>(~WIDGET_LAYOUT_DIRTY); // the view is placed above
+    w->flags &= static_cast<uint8_t>(~kWidgetLayoutDirty); // the view is placed above
     Widget_DefaultUpdate(w);
 }
 
@@ -180,13 +180,13 @@ void ZoomImage_Init(ZoomImage* image) {
     ScrollLayout_Init(&image->view);
     image->view.alignment = ALIGN_CENTER | ALIGN_CENTER << 2;
     image->view.clip = 1;
-    image->view.base.flags |= WIDGET_ACTIVE;
+    image->view.base.flags |= kWidgetActive;
     image->view.base.owner = image;
     Widget_AttachFirst(&image->view.base, &image->base);
     Image_Init(&image->picture);
     image->picture.scaling = 3; // stretched over the size the zoom gives it
     image->picture.autoSize = 0;
-    image->picture.base.flags |= WIDGET_ACTIVE;
+    image->picture.base.flags |= kWidgetActive;
     image->picture.base.owner = image;
     Widget_AttachFirst(&image->picture.base, &image->view.base);
 
