@@ -3,36 +3,12 @@
 #include "DlWords.h"
 #include "GfxContext.h"
 #include "KindIds.h"
+#include "ScrollBinding.h"
 
 namespace {
 
 ScrollPanel* Of(void* w) {
     return static_cast<ScrollPanel*>(w);
-}
-
-int HasXRange(void* p) {
-    return Of(p)->view.maxScrollX > Of(p)->view.minScrollX;
-}
-int HasYRange(void* p) {
-    return Of(p)->view.maxScrollY > Of(p)->view.minScrollY;
-}
-// The scroller counts the finger's travel; the content follows the finger,
-// so the layout scrolls the opposite way.
-int MinX(void* p) {
-    return -Of(p)->view.maxScrollX;
-}
-int MaxX(void* p) {
-    return -Of(p)->view.minScrollX;
-}
-int MinY(void* p) {
-    return -Of(p)->view.maxScrollY;
-}
-int MaxY(void* p) {
-    return -Of(p)->view.minScrollY;
-}
-void FollowScroll(void* p) {
-    Of(p)->view.scrollX = static_cast<int16_t>(-Of(p)->scroll.scrollX);
-    Of(p)->view.scrollY = static_cast<int16_t>(-Of(p)->scroll.scrollY);
 }
 
 // Bars: the visible part of the content and where it starts.
@@ -142,13 +118,6 @@ void ScrollPanel_Init(ScrollPanel* panel) {
     panel->horizontal.range = HorizontalRange;
     AddPart(&panel->horizontal.base, panel);
 
-    KineticScroll_Init(&panel->scroll, panel);
-    panel->scroll.horizontalEnabled = HasXRange;
-    panel->scroll.verticalEnabled = HasYRange;
-    panel->scroll.minScrollX = MinX;
-    panel->scroll.maxScrollX = MaxX;
-    panel->scroll.minScrollY = MinY;
-    panel->scroll.maxScrollY = MaxY;
-    panel->scroll.onChange = FollowScroll;
+    ScrollBinding<ScrollPanel>::Bind(panel);
     panel->base.container = &panel->view.base;
 }

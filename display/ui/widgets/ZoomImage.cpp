@@ -7,6 +7,7 @@
 #include "GfxContext.h"
 #include "KindIds.h"
 #include "Properties.h"
+#include "ScrollBinding.h"
 
 namespace {
 
@@ -34,29 +35,6 @@ Strip SliderTrack(const Widget* w) {
 
 // The scroller counts the finger's travel; the picture follows the finger,
 // so the view scrolls the opposite way.
-int HasXRange(void* p) {
-    return Of(p)->view.maxScrollX > Of(p)->view.minScrollX;
-}
-int HasYRange(void* p) {
-    return Of(p)->view.maxScrollY > Of(p)->view.minScrollY;
-}
-int MinX(void* p) {
-    return -Of(p)->view.maxScrollX;
-}
-int MaxX(void* p) {
-    return -Of(p)->view.minScrollX;
-}
-int MinY(void* p) {
-    return -Of(p)->view.maxScrollY;
-}
-int MaxY(void* p) {
-    return -Of(p)->view.minScrollY;
-}
-void FollowScroll(void* p) {
-    Of(p)->view.scrollX = static_cast<int16_t>(-Of(p)->scroll.scrollX);
-    Of(p)->view.scrollY = static_cast<int16_t>(-Of(p)->scroll.scrollY);
-}
-
 // The picture at the zoom: fitted into the view, then scaled.
 void SizePicture(ZoomImage* image) {
     BitmapCell cell = image->picture.bitmap(image->picture.base.owner);
@@ -191,12 +169,5 @@ void ZoomImage_Init(ZoomImage* image) {
     Widget_AttachFirst(&image->picture.base, &image->view.base);
 
     TouchTag_Init(&image->slider, image);
-    KineticScroll_Init(&image->scroll, image);
-    image->scroll.horizontalEnabled = HasXRange;
-    image->scroll.verticalEnabled = HasYRange;
-    image->scroll.minScrollX = MinX;
-    image->scroll.maxScrollX = MaxX;
-    image->scroll.minScrollY = MinY;
-    image->scroll.maxScrollY = MaxY;
-    image->scroll.onChange = FollowScroll;
+    ScrollBinding<ZoomImage>::Bind(image);
 }
