@@ -12,6 +12,23 @@ inline constexpr char kPairs[201] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// Exactly four digits of v (below 10000) at at[0..3]: two pairs, independent.
+inline void Four(uint32_t v, char* at) {
+    const uint32_t high = v / 100;
+    const uint32_t low = v - high * 100;
+    at[0] = kPairs[high * 2];
+    at[1] = kPairs[high * 2 + 1];
+    at[2] = kPairs[low * 2];
+    at[3] = kPairs[low * 2 + 1];
+}
+
+// Exactly eight digits of v (below 10^8) at at[0..7].
+inline void Eight(uint32_t v, char* at) {
+    const uint32_t high = v / 10000;
+    Four(high, at);
+    Four(v - high * 10000, at + 4);
+}
+
 // Digits of v ending just before end; returns where they start (at least one digit).
 inline char* Backward32(uint32_t v, char* end) {
     char* p = end;
@@ -69,15 +86,9 @@ inline char* Backward64(uint64_t v, char* end) {
     char* p = end;
     while (v > UINT32_MAX) {
         const uint64_t high = v / 100000000u;
-        uint32_t low = static_cast<uint32_t>(v - high * 100000000u);
+        p -= 8;
+        Eight(static_cast<uint32_t>(v - high * 100000000u), p);
         v = high;
-        for (int i = 0; i < 4; ++i) {
-            const uint32_t pair = (low % 100) * 2;
-            low /= 100;
-            p -= 2;
-            p[0] = kPairs[pair];
-            p[1] = kPairs[pair + 1];
-        }
     }
     return Backward32(static_cast<uint32_t>(v), p);
 }

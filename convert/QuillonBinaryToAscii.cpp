@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "DecimalDigits.h"
+#include "HexDigits.h"
 #include "QuillonChecksum.h"
 #include "QuillonFrame.h"
 #include "QuillonLayoutPlan.h"
@@ -38,8 +40,6 @@ void WriteEnum(QuillonTextWriter& w, const StringEnumValues& names, int32_t valu
 struct FixedPlans {
     QuillonNumberPlan longDecimal = QuillonPlanNumber("%ld");
     QuillonNumberPlan unsignedDecimal = QuillonPlanNumber("%u");
-    QuillonNumberPlan idle = QuillonPlanNumber("%0.1f");
-    QuillonNumberPlan seconds = QuillonPlanNumber("%0.3f");
     QuillonNumberPlan status = QuillonPlanNumber("%08x");
     QuillonNumberPlan reserved = QuillonPlanNumber("%04x");
     StringEnumValues timeStatus = StringEnumValuesOf(TimeStatArray);
@@ -52,10 +52,39 @@ const FixedPlans& Fixed() {
     return plans;
 }
 
+// The idle time, halves / 2.0 through "%0.1f": a half is exact, so the text is
+// the whole part and ".0" or ".5".
+void WriteHalves(QuillonTextWriter& w, uint32_t halves) {
+    char text[16];
+    char* const end = text + sizeof text;
+    char* p = end;
+    *--p = (halves & 1) != 0 ? '5' : '0';
+    *--p = '.';
+    p = decimal_digits::Backward32(halves >> 1, p);
+    w.Append(p, static_cast<size_t>(end - p));
+}
+
+// The time of week, milliseconds / 1000.0 through "%0.3f". For any 32-bit
+// count the double lies within 5e-10 of the exact quotient, which has three
+// decimals; that is far inside the half thousandth that would change the
+// printed digits, so the text is the exact quotient.
+void WriteThousandths(QuillonTextWriter& w, uint32_t milliseconds) {
+    char text[24];
+    char* const end = text + sizeof text;
+    const uint32_t fraction = milliseconds % 1000;
+    char* p = end - 3;
+    p[0] = static_cast<char>('0' + fraction / 100);
+    p[1] = decimal_digits::kPairs[fraction % 100 * 2];
+    p[2] = decimal_digits::kPairs[fraction % 100 * 2 + 1];
+    *--p = '.';
+    p = decimal_digits::Backward32(milliseconds / 1000, p);
+    w.Append(p, static_cast<size_t>(end - p));
+}
+
 void WriteLongHeader(QuillonTextWriter& w, const uint8_t* frame, const char* leading,
-                     uint32_t* errors) {
+                     size_t leadingLength, uint32_t* errors) {
     const FixedPlans& h = Fixed();
-    w.Append(leading);
+    w.Append(leading, leadingLength);
     w.Put(',');
     if (const StringEnum* port = h.ports.Find(frame[kQhPort]))
         w.Append(port->name, static_cast<size_t>(port->length));
@@ -65,13 +94,13 @@ void WriteLongHeader(QuillonTextWriter& w, const uint8_t* frame, const char* lea
     w.Put(',');
     w.PlannedInteger(h.unsignedDecimal, bytesToUshort(frame + kQhSequence));
     w.Put(',');
-    w.PlannedDouble(h.idle, frame[kQhIdleTime] / 2.0);
+    WriteHalves(w, frame[kQhIdleTime]);
     w.Put(',');
     WriteEnum(w, h.timeStatus, frame[kQhTimeStatus], errors);
     w.Put(',');
     w.PlannedInteger(h.unsignedDecimal, bytesToUshort(frame + kQhWeek));
     w.Put(',');
-    w.PlannedDouble(h.seconds, bytesToUlong(frame + kQhMilliseconds) / 1000.0);
+    WriteThousandths(w, bytesToUlong(frame + kQhMilliseconds));
     w.Put(',');
     w.PlannedInteger(h.status, bytesToUlong(frame + kQhReceiverStatus));
     w.Put(',');
@@ -81,13 +110,14 @@ void WriteLongHeader(QuillonTextWriter& w, const uint8_t* frame, const char* lea
     w.Put(';');
 }
 
-void WriteShortHeader(QuillonTextWriter& w, const uint8_t* frame, const char* leading) {
+void WriteShortHeader(QuillonTextWriter& w, const uint8_t* frame, const char* leading,
+                      size_t leadingLength) {
     const FixedPlans& h = Fixed();
-    w.Append(leading);
+    w.Append(leading, leadingLength);
     w.Put(',');
     w.PlannedInteger(h.unsignedDecimal, bytesToUshort(frame + kQshWeek));
     w.Put(',');
-    w.PlannedDouble(h.seconds, bytesToUlong(frame + kQshMilliseconds) / 1000.0);
+    WriteThousandths(w, bytesToUlong(frame + kQshMilliseconds));
     w.Put(';');
 }
 
@@ -101,11 +131,17 @@ void WriteQuoted(QuillonTextWriter& w, const uint8_t* chars, int maxChars) {
 }
 
 void WriteHexBytes(QuillonTextWriter& w, const uint8_t* bytes, int count) {
-    static const char kHex[] = "0123456789abcdef";
-    for (int i = 0; i < count; ++i) {
-        const char pair[2] = {kHex[bytes[i] >> 4], kHex[bytes[i] & 0xF]};
-        w.Append(pair, 2);
+    if (w.cut || w.Room() < 2 * count + 1) {
+        // As far as whole bytes fit, then cut.
+        for (int i = 0; i < count; ++i)
+            w.Append(hex_digits::kBytePairs.text + 2 * bytes[i], 2);
+        return;
     }
+    char* q = w.out + w.pos;
+    for (int i = 0; i < count; ++i, q += 2)
+        std::memcpy(q, hex_digits::kBytePairs.text + 2 * bytes[i], 2);
+    w.pos += 2 * count;
+    w.out[w.pos] = '\0';
 }
 
 void WriteEscapedChar(QuillonTextWriter& w, uint8_t c) {
@@ -135,20 +171,6 @@ float LoadFloat(const uint8_t* bytes) {
     return value;
 }
 
-// Body bytes a field reads. Variable strings are sized where they are read.
-int FixedReadSize(const QuillonFieldPlan& field) {
-    switch (field.type) {
-    case QF_HEX30:
-        return field.size < 30 ? 30 : field.size;
-    case QF_VARSTRING16:
-    case QF_VARSTRING80:
-    case QF_ARRAY_END:
-        return 0;
-    default:
-        return field.size < 0 ? 0 : field.size;
-    }
-}
-
 // Result of writing one field.
 struct FieldStep {
     bool malformed; // the field reaches past the body
@@ -158,7 +180,7 @@ struct FieldStep {
 FieldStep WriteField(QuillonTextWriter& w, const QuillonFieldPlan& field, const uint8_t* at,
                      int available, uint32_t* errors) {
     const QuillonNumberPlan& number = field.number;
-    const int need = FixedReadSize(field);
+    const int need = field.readSize;
     if (need > available) return {true, 0};
     switch (field.type) {
     case QF_UCHAR:
@@ -262,10 +284,6 @@ FieldStep WriteField(QuillonTextWriter& w, const QuillonFieldPlan& field, const 
     return {false, need};
 }
 
-bool TakesNoComma(int32_t type) {
-    return type == QF_RESERVED || type == QF_HEXBYTE || type == QF_ESCCHAR;
-}
-
 int Malformed(char* output, int outputSize, uint32_t* errors) {
     ++*errors;
     if (outputSize > 0) output[0] = '\0';
@@ -277,7 +295,7 @@ int Malformed(char* output, int outputSize, uint32_t* errors) {
 int QuillonHeaderBinaryToAscii(const uint8_t* frame, const char* leading, char* output,
                                int outputSize, uint32_t* errors) {
     QuillonTextWriter w(output, outputSize);
-    WriteLongHeader(w, frame, leading, errors);
+    WriteLongHeader(w, frame, leading, std::strlen(leading), errors);
     return w.cut ? -1 : w.pos;
 }
 
@@ -285,7 +303,7 @@ int QuillonShortHeaderBinaryToAscii(const uint8_t* frame, const char* leading, c
                                     int outputSize, uint32_t* errors) {
     (void)errors; // the short header has no name fields
     QuillonTextWriter w(output, outputSize);
-    WriteShortHeader(w, frame, leading);
+    WriteShortHeader(w, frame, leading, std::strlen(leading));
     return w.cut ? -1 : w.pos;
 }
 
@@ -333,10 +351,11 @@ int QuillonBinaryToAsciiUsing(const MessageListEntry* list, const uint8_t* frame
     leading[2 + nameLength] = '\0';
 
     QuillonTextWriter w(output, outputSize);
+    const size_t leadingLength = static_cast<size_t>(nameLength) + 2;
     if (shortForm)
-        WriteShortHeader(w, frame, leading);
+        WriteShortHeader(w, frame, leading, leadingLength);
     else
-        WriteLongHeader(w, frame, leading, errors);
+        WriteLongHeader(w, frame, leading, leadingLength, errors);
     if (w.cut || w.pos >= outputSize) {
         ++*errors;
         return QUILLON_NO_ROOM_HEADER;
@@ -354,7 +373,7 @@ int QuillonBinaryToAsciiUsing(const MessageListEntry* list, const uint8_t* frame
     while (fields[index].type != QF_END) {
         const QuillonFieldPlan& field = fields[index];
         int next = index + 1;
-        bool comma = !TakesNoComma(field.type);
+        bool comma = field.comma;
         bool countIsZero = false;
 
         if (field.type == QF_ARRAY_END) {
@@ -395,9 +414,7 @@ int QuillonBinaryToAsciiUsing(const MessageListEntry* list, const uint8_t* frame
     }
     const int star = w.pos;
     w.Append("*xxxxxxxx\r\n", 11);
-    uint32_t crc = QuillonChecksumUpdate(0, output + 1, static_cast<size_t>(star - 1));
-    static const char kHex[] = "0123456789abcdef";
-    for (int i = 8; i >= 1; --i, crc >>= 4)
-        output[star + i] = kHex[crc & 0xF];
+    hex_digits::EightLower(QuillonChecksumUpdate(0, output + 1, static_cast<size_t>(star - 1)),
+                           output + star + 1);
     return w.pos;
 }

@@ -20,6 +20,24 @@ bool StillMatches(const FieldDescriptor* layout, const QuillonFieldPlan* plans, 
     return true;
 }
 
+// Body bytes a field reads. Variable strings are sized where they are read.
+int ReadSize(const FieldDescriptor& field) {
+    switch (field.type) {
+    case QF_HEX30:
+        return field.size < 30 ? 30 : field.size;
+    case QF_VARSTRING16:
+    case QF_VARSTRING80:
+    case QF_ARRAY_END:
+        return 0;
+    default:
+        return field.size < 0 ? 0 : field.size;
+    }
+}
+
+bool TakesComma(int32_t type) {
+    return type != QF_RESERVED && type != QF_HEXBYTE && type != QF_ESCCHAR;
+}
+
 struct Slot {
     const FieldDescriptor* layout = nullptr;
     int count = 0;
@@ -38,6 +56,8 @@ struct Slot {
             plan.table = StringEnumForFieldType(field.type);
             if (plan.table != nullptr) plan.names = StringEnumValuesOf(plan.table);
             plan.number = QuillonPlanNumber(field.format != nullptr ? field.format : "");
+            plan.readSize = ReadSize(field);
+            plan.comma = TakesComma(field.type);
         }
     }
 };

@@ -1,6 +1,7 @@
 // What the binary-to-ASCII engine needs of each field of a layout, worked out
 // once per layout instead of once per field and message: the writer of the
-// field's number format and its enumeration table.
+// field's number format, its enumeration table, what it reads and whether a
+// comma follows it.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,8 @@ struct QuillonFieldPlan {
     const StringEnum* table; // types 1 and 102..129, otherwise null
     StringEnumValues names;  // value -> name of table
     QuillonNumberPlan number;
+    int32_t readSize; // body bytes the field reads; variable strings: 0, sized where read
+    bool comma;       // a comma follows the field's text
 };
 
 // Plans of the layout's fields in order, the end marker included. Made at the

@@ -6,9 +6,7 @@
 #include <cstring>
 
 #include "DecimalDigits.h"
-#include "FixedDecimalFormat.h"
-
-namespace {} // namespace
+#include "ExactDecimalFormat.h"
 
 QuillonDirective QuillonParseDirective(const char* format) {
     QuillonDirective directive;
@@ -188,13 +186,13 @@ int QuillonFormatDoubleAs(const QuillonDirective& directive, char* output, size_
                           !directive.otherFlags && directive.width == 0 && std::isfinite(value);
     if (fastForm) {
         const int precision = directive.precision < 0 ? 6 : directive.precision;
-        if (directive.conversion == 'f') {
-            // Most table values: exact integer arithmetic, a fraction of
-            // the cost of to_chars.
-            char fixed[32];
-            const int n = FixedDecimalFormat(value, precision, fixed);
-            if (n >= 0) return Copy(fixed, static_cast<size_t>(n), output, size);
-        }
+        // Most table values: exact integer arithmetic, a fraction of the
+        // cost of to_chars.
+        char exact[32];
+        const int n = directive.conversion == 'f'
+                          ? FixedDecimalFormat(value, precision, exact)
+                          : ScientificDecimalFormat(value, precision, exact);
+        if (n >= 0) return Copy(exact, static_cast<size_t>(n), output, size);
         const std::chars_format form =
             directive.conversion == 'f' ? std::chars_format::fixed : std::chars_format::scientific;
         if (size > 1) {
@@ -255,8 +253,10 @@ QuillonNumberPlan QuillonPlanNumber(const char* format) {
     const bool plainLength = d.length == 0 || (d.length == 'l' && !d.doubleLength);
     plan.width = static_cast<uint8_t>(d.width);
     plan.zeroPad = d.zeroFlag;
-    if (d.conversion == 'f' && d.length == 0 && d.width == 0 && d.precision <= 17) {
-        plan.kind = QuillonNumberPlan::kFixed;
+    if ((d.conversion == 'f' || d.conversion == 'e') && d.length == 0 && d.width == 0 &&
+        d.precision <= 17) {
+        plan.kind =
+            d.conversion == 'f' ? QuillonNumberPlan::kFixed : QuillonNumberPlan::kScientific;
         plan.precision = static_cast<uint8_t>(d.precision < 0 ? 6 : d.precision);
     } else if (plainLength && d.precision < 0) {
         if (d.conversion == 'u')

@@ -12,7 +12,8 @@
 #include <cstring>
 
 #include "DecimalDigits.h"
-#include "FixedDecimalFormat.h"
+#include "ExactDecimalFormat.h"
+#include "HexDigits.h"
 
 // A double through a floating conversion (f, F, e, E, g, G, a, A).
 int QuillonFormatDouble(char* output, size_t size, const char* format, double value);
@@ -53,11 +54,12 @@ int QuillonFormatIntegerAs(const QuillonDirective& directive, char* output, size
 // directive as above.
 struct QuillonNumberPlan {
     enum Kind : uint8_t {
-        kOther,    // QuillonFormat...As with the directive
-        kFixed,    // "%.Nf", N at most 17
-        kUnsigned, // "%u", "%lu", zero or space padded to width
-        kSigned,   // "%d", "%i", "%ld", padded likewise
-        kHex,      // "%x", "%lx", padded likewise
+        kOther,      // QuillonFormat...As with the directive
+        kFixed,      // "%.Nf", N at most 17
+        kScientific, // "%.Ne", N at most 17
+        kUnsigned,   // "%u", "%lu", zero or space padded to width
+        kSigned,     // "%d", "%i", "%ld", padded likewise
+        kHex,        // "%x", "%lx", padded likewise
     };
     Kind kind = kOther;
     uint8_t precision = 0;
@@ -106,9 +108,14 @@ int WritePadded(const QuillonNumberPlan& plan, bool negative, int count, char* o
 // above give. Inline: they run for most fields of every message.
 inline int QuillonWritePlannedDouble(const QuillonNumberPlan& plan, char* output, size_t size,
                                      double value) {
-    if (plan.kind == QuillonNumberPlan::kFixed && size >= quillon_planned::kRoom) {
-        const int n = FixedDecimalFormat(value, plan.precision, output);
-        if (n >= 0) return n;
+    if (size >= quillon_planned::kRoom) {
+        if (plan.kind == QuillonNumberPlan::kFixed) {
+            const int n = FixedDecimalFormat(value, plan.precision, output);
+            if (n >= 0) return n;
+        } else if (plan.kind == QuillonNumberPlan::kScientific) {
+            const int n = ScientificDecimalFormat(value, plan.precision, output);
+            if (n >= 0) return n;
+        }
     }
     return QuillonFormatDoubleAs(plan.directive, output, size, plan.format, value);
 }
@@ -116,16 +123,14 @@ inline int QuillonWritePlannedDouble(const QuillonNumberPlan& plan, char* output
 inline int QuillonWritePlannedInteger(const QuillonNumberPlan& plan, char* output, size_t size,
                                       uint32_t bits) {
     if (size < quillon_planned::kRoom || plan.kind == QuillonNumberPlan::kOther ||
-        plan.kind == QuillonNumberPlan::kFixed)
+        plan.kind == QuillonNumberPlan::kFixed || plan.kind == QuillonNumberPlan::kScientific)
         return QuillonFormatIntegerAs(plan.directive, output, size, plan.format, bits);
     if (plan.kind == QuillonNumberPlan::kHex) {
         const int count = (35 - __builtin_clz(bits | 1)) / 4;
-        return quillon_planned::WritePadded(plan, false, count, output, [bits](char* end) mutable {
-            static const char kHex[] = "0123456789abcdef";
-            do {
-                *--end = kHex[bits & 0xF];
-                bits >>= 4;
-            } while (bits != 0);
+        return quillon_planned::WritePadded(plan, false, count, output, [bits, count](char* end) {
+            char all[8];
+            hex_digits::EightLower(bits, all);
+            std::memcpy(end - count, all + 8 - count, static_cast<size_t>(count));
         });
     }
     bool negative = false;

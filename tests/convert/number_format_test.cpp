@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DecimalDigits.h"
-#include "FixedDecimalFormat.h"
+#include "ExactDecimalFormat.h"
 #include "QuillonNumberFormat.h"
 #include "QuillonTextWriter.h"
 
@@ -180,7 +180,7 @@ TEST(FormatInteger, RejectsFormatsThatAreNotOneIntegerConversion) {
 
 // The exact "%.Nf" path on its own, over every precision it takes: where it
 // answers, the bytes are snprintf's; it answers for all ordinary magnitudes.
-TEST(FormatDouble, FixedDecimalPathMatchesSnprintf) {
+TEST(FormatDouble, ExactDecimalPathsMatchSnprintf) {
     std::mt19937_64 rng(99);
     std::vector<double> values = {0.0,
                                   -0.0,
@@ -200,7 +200,14 @@ TEST(FormatDouble, FixedDecimalPathMatchesSnprintf) {
                                   1e15,
                                   18446744073709551615.0,
                                   1.8446744073709550e19,
-                                  123456789.123456789};
+                                  123456789.123456789,
+                                  9.9999999999,
+                                  -9.5,
+                                  99999.95,
+                                  1e-17,
+                                  0.000999999999,
+                                  1e17,
+                                  999999999999999999.0};
     for (int i = 0; i < 20000; ++i) {
         switch (i % 4) {
         case 0:
@@ -223,24 +230,35 @@ TEST(FormatDouble, FixedDecimalPathMatchesSnprintf) {
             break;
         }
     }
-    int answered = 0;
-    for (double v : values) {
-        for (int precision = 0; precision <= 17; ++precision) {
-            char fast[32];
-            const int n = FixedDecimalFormat(v, precision, fast);
-            if (n < 0) continue;
-            ++answered;
-            char format[16];
-            std::snprintf(format, sizeof format, "%%.%df", precision);
-            ASSERT_EQ(fast, Reference(format, v)) << format << " " << v;
-            ASSERT_EQ(n, static_cast<int>(strlen(fast)));
+    // Both exact writers against snprintf at every precision they take.
+    const struct {
+        char conversion;
+        int (*write)(double, int, char*);
+        int atLeast; // answers expected: all but the values out of range
+    } forms[] = {{'f', FixedDecimalFormat, 250000}, {'e', ScientificDecimalFormat, 180000}};
+    for (const auto& form : forms) {
+        int answered = 0;
+        for (double v : values) {
+            for (int precision = 0; precision <= 17; ++precision) {
+                char fast[32];
+                const int n = form.write(v, precision, fast);
+                if (n < 0) continue;
+                ++answered;
+                char format[16];
+                std::snprintf(format, sizeof format, "%%.%d%c", precision, form.conversion);
+                ASSERT_EQ(fast, Reference(format, v)) << format << " " << v;
+                ASSERT_EQ(n, static_cast<int>(strlen(fast)));
+            }
         }
+        EXPECT_GT(answered, form.atLeast) << form.conversion;
     }
-    EXPECT_GT(answered, 250000); // all but the huge random-bit values
     char text[32];
     EXPECT_EQ(FixedDecimalFormat(1e20, 0, text), -1); // beyond 64 bits
     EXPECT_EQ(FixedDecimalFormat(1.0, 18, text), -1);
     EXPECT_EQ(FixedDecimalFormat(std::numeric_limits<double>::infinity(), 3, text), -1);
+    EXPECT_EQ(ScientificDecimalFormat(1e30, 6, text), -1); // exponent above the precision
+    EXPECT_EQ(ScientificDecimalFormat(1e-30, 6, text), -1);
+    EXPECT_EQ(ScientificDecimalFormat(std::numeric_limits<double>::quiet_NaN(), 6, text), -1);
 }
 
 namespace {

@@ -246,27 +246,45 @@ TEST(AsciiToBinary, EveryOutputSizeFitsOrFailsWithoutOverrun) {
 }
 
 TEST(BinaryToAscii, EveryOutputSizeFitsOrFailsWithoutOverrun) {
-    std::vector<uint8_t> body;
-    PutU32(body, 2);
+    std::vector<uint8_t> portStats;
+    PutU32(portStats, 2);
     for (int i = 0; i < 2 * 10; ++i)
-        PutU32(body, 8 + static_cast<uint32_t>(i)); // PORTSTATS: port + 9 counters
-    const std::vector<uint8_t> frame = LongFrame(72, body);
-    const Text whole = ToAscii(frame);
-    ASSERT_GT(whole.result, 0);
-    const int headerLength = static_cast<int>(whole.text.find(';')) + 1;
-    for (int size = 0; size <= whole.result + 2; ++size) {
-        const Text t = ToAscii(frame, size);
-        if (size > whole.result) {
-            EXPECT_EQ(t.result, whole.result) << size;
-            EXPECT_EQ(t.text, whole.text) << size;
-        } else if (size <= headerLength) {
-            EXPECT_EQ(t.result, QUILLON_NO_ROOM_HEADER) << size;
-        } else {
-            EXPECT_TRUE(t.result == QUILLON_BODY_OVERFLOW || t.result == QUILLON_NO_ROOM) << size;
-            // The body text (up to "*", plus the group's trailing comma that is
-            // dropped at the end, plus the 0) fits from whole.result - 9 on;
-            // the trailer then needs the rest.
-            EXPECT_EQ(t.result == QUILLON_NO_ROOM, size >= whole.result - 9) << size;
+        PutU32(portStats, 8 + static_cast<uint32_t>(i)); // PORTSTATS: port + 9 counters
+    std::vector<uint8_t> rawEphemeris;
+    for (uint32_t i = 0; i < 3; ++i)
+        PutU32(rawEphemeris, 1000 + i);
+    for (int i = 0; i < 90; ++i) // three 30-byte subframes, written as hex text
+        rawEphemeris.push_back(static_cast<uint8_t>(i * 37 + 5));
+    const struct {
+        int id;
+        std::vector<uint8_t> body;
+        // The body text (up to "*" and the 0) fits from whole.result - bodyFits
+        // on, the trailer then needs the rest. A group's trailing comma is
+        // written and dropped at the end, so it needs one byte more.
+        int bodyFits;
+    } cases[] = {{72, portStats, 9}, {41, rawEphemeris, 10}};
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> frame = LongFrame(c.id, c.body);
+        const Text whole = ToAscii(frame);
+        ASSERT_GT(whole.result, 0) << c.id;
+        const int headerLength = static_cast<int>(whole.text.find(';')) + 1;
+        for (int size = 0; size <= whole.result + 2; ++size) {
+            const Text t = ToAscii(frame, size);
+            if (size > whole.result) {
+                EXPECT_EQ(t.result, whole.result) << c.id << " " << size;
+                EXPECT_EQ(t.text, whole.text) << c.id << " " << size;
+            } else if (size <= headerLength) {
+                EXPECT_EQ(t.result, QUILLON_NO_ROOM_HEADER) << c.id << " " << size;
+            } else {
+                EXPECT_TRUE(t.result == QUILLON_BODY_OVERFLOW || t.result == QUILLON_NO_ROOM)
+                    << c.id << " " << size;
+                EXPECT_EQ(t.result == QUILLON_NO_ROOM, size >= whole.result - c.bodyFits)
+                    << c.id << " " << size;
+                if (t.result == QUILLON_BODY_OVERFLOW) { // a cut text is a prefix of the whole
+                    EXPECT_EQ(whole.text.compare(0, t.text.size(), t.text), 0)
+                        << c.id << " " << size;
+                }
+            }
         }
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,38 @@ TEST(HeaderBinaryToAscii, ShortHeaderText) {
                                                   "%RAWIMUSA", out, sizeof out, &errors);
     EXPECT_STREQ(out, "%RAWIMUSA,2100,12.500;");
     EXPECT_EQ(n, 22);
+}
+
+// The idle time and the time of week are printed without going through
+// floating point; the text must still be what printf gives for idle / 2.0 and
+// milliseconds / 1000.0.
+TEST(HeaderBinaryToAscii, IdleAndSecondsMatchPrintfForEveryValueClass) {
+    std::vector<uint32_t> milliseconds = {0,          1,          9,         10,         99,
+                                          100,        999,        1000,      1001,       262861500,
+                                          604799999,  604800000,  999999999, 1000000000, 4294966999,
+                                          4294967000, 4294967294, 4294967295};
+    std::mt19937 random(20261216);
+    for (int i = 0; i < 20000; ++i)
+        milliseconds.push_back(static_cast<uint32_t>(random()));
+    for (size_t i = 0; i < milliseconds.size(); ++i) {
+        LongHeaderValues v;
+        v.milliseconds = milliseconds[i];
+        v.idle = static_cast<uint8_t>(i);
+        char expected[200];
+        std::snprintf(expected, sizeof expected, "#BESTPOSA,COM1,7,%0.1f,FINESTEERING,2100,%0.3f,",
+                      v.idle / 2.0, v.milliseconds / 1000.0);
+        char out[200];
+        uint32_t errors = 0;
+        QuillonHeaderBinaryToAscii(LongHeader(v, 0).data(), "#BESTPOSA", out, sizeof out, &errors);
+        ASSERT_EQ(std::string(out).substr(0, strlen(expected)), expected) << v.milliseconds;
+
+        char shortExpected[64];
+        std::snprintf(shortExpected, sizeof shortExpected, "%%RAWIMUSA,2100,%0.3f;",
+                      v.milliseconds / 1000.0);
+        QuillonShortHeaderBinaryToAscii(ShortHeader(325, 2100, v.milliseconds, 0).data(),
+                                        "%RAWIMUSA", out, sizeof out, &errors);
+        ASSERT_STREQ(out, shortExpected);
+    }
 }
 
 TEST(HeaderBinaryToAscii, TooSmallOutputIsCutNeverOverrun) {

@@ -7,7 +7,7 @@
 // The product needs up to 93 bits; it is kept as two 64-bit halves so that
 // the same code runs on the 32-bit board, which has no 128-bit integers.
 
-#include "FixedDecimalFormat.h"
+#include "ExactDecimalFormat.h"
 
 #include "DecimalDigits.h"
 
@@ -99,68 +99,83 @@ bool scaledInteger(uint64_t m, int e, int precision, uint64_t* result) {
 }
 
 // Writes the last count digits of v backwards before *p (zeros where v has
-// fewer) and returns what is left of v. Values that fit in 32 bits take
-// 32-bit arithmetic, which the board does in hardware.
-uint64_t writeDecimals(uint64_t v, int count, char** p) {
+// fewer) and returns what is left of v. Eight digits at a time as two
+// independent halves of four; values that fit in 32 bits take 32-bit
+// arithmetic, which the board does in hardware.
+inline uint64_t writeDecimals(uint64_t v, int count, char** p) {
     char* q = *p;
-    while (count >= 8 && v > UINT32_MAX) {
-        const uint64_t high = v / 100000000u;
-        uint32_t low = static_cast<uint32_t>(v - high * 100000000u);
+    for (; count >= 8; count -= 8, q -= 8) {
+        uint64_t high;
+        uint32_t low;
+        if (v <= UINT32_MAX) {
+            high = static_cast<uint32_t>(v) / 100000000u;
+            low = static_cast<uint32_t>(v) - static_cast<uint32_t>(high) * 100000000u;
+        } else {
+            high = v / 100000000u;
+            low = static_cast<uint32_t>(v - high * 100000000u);
+        }
+        decimal_digits::Eight(low, q - 8);
         v = high;
-        for (int i = 0; i < 4; ++i) {
-            const uint32_t pair = (low % 100) * 2;
-            low /= 100;
-            q -= 2;
-            q[0] = decimal_digits::kPairs[pair];
-            q[1] = decimal_digits::kPairs[pair + 1];
-        }
-        count -= 8;
     }
-    if (v <= UINT32_MAX) {
-        uint32_t w = static_cast<uint32_t>(v);
-        for (; count >= 2; count -= 2) {
-            const uint32_t pair = (w % 100) * 2;
-            w /= 100;
-            q -= 2;
-            q[0] = decimal_digits::kPairs[pair];
-            q[1] = decimal_digits::kPairs[pair + 1];
-        }
-        if (count == 1) {
-            *--q = static_cast<char>('0' + w % 10);
-            w /= 10;
-        }
-        *p = q;
-        return w;
+    // Fewer than eight digits left to write: from 32 bits, after one 64-bit
+    // step that sets the rest aside when v is wider.
+    uint64_t rest = 0;
+    uint32_t w = static_cast<uint32_t>(v);
+    if (v > UINT32_MAX) {
+        rest = v / decimal_digits::kPowersOfTen[count];
+        w = static_cast<uint32_t>(v - rest * decimal_digits::kPowersOfTen[count]);
     }
-    for (; count >= 2; count -= 2) {
-        const uint32_t pair = static_cast<uint32_t>(v % 100) * 2;
-        v /= 100;
+    if (count >= 4) {
+        const uint32_t high = w / 10000;
+        decimal_digits::Four(w - high * 10000, q - 4);
+        w = high;
+        q -= 4;
+        count -= 4;
+    }
+    if (count >= 2) {
+        const uint32_t high = w / 100;
+        std::memcpy(q - 2, decimal_digits::kPairs + (w - high * 100) * 2, 2);
+        w = high;
         q -= 2;
-        q[0] = decimal_digits::kPairs[pair];
-        q[1] = decimal_digits::kPairs[pair + 1];
+        count -= 2;
     }
     if (count == 1) {
-        *--q = static_cast<char>('0' + v % 10);
-        v /= 10;
+        *--q = static_cast<char>('0' + w % 10);
+        w /= 10;
     }
     *p = q;
-    return v;
+    return rest + w; // one of them is 0
+}
+
+// A finite double as sign, m and e with value = m * 2^e; false for
+// infinities and NaNs.
+struct BinaryParts {
+    bool negative;
+    uint64_t m;
+    int e;
+};
+
+bool splitDouble(double value, BinaryParts* parts) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int exponentField = static_cast<int>((bits >> 52) & 0x7FF);
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    if (exponentField == 0x7FF) return false;
+    parts->negative = (bits >> 63) != 0;
+    parts->m = exponentField == 0 ? fraction : fraction | (uint64_t{1} << 52);
+    parts->e = exponentField == 0 ? -1074 : exponentField - 1075;
+    return true;
 }
 
 } // namespace
 
 int FixedDecimalFormat(double value, int precision, char* text) {
     if (precision < 0 || precision > kPrecisionMax) return -1;
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    const bool negative = (bits >> 63) != 0;
-    const int exponentField = static_cast<int>((bits >> 52) & 0x7FF);
-    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-    if (exponentField == 0x7FF) return -1; // infinity or NaN
-    const uint64_t m = exponentField == 0 ? fraction : fraction | (uint64_t{1} << 52);
-    const int e = exponentField == 0 ? -1074 : exponentField - 1075;
+    BinaryParts parts;
+    if (!splitDouble(value, &parts)) return -1;
+    const bool negative = parts.negative;
     uint64_t scaled;
-    if (!scaledInteger(m, e, precision, &scaled)) return -1;
+    if (!scaledInteger(parts.m, parts.e, precision, &scaled)) return -1;
 
     // The digits, at least precision + 1 of them, written backwards straight
     // into place: the decimals, the point, then the whole part.
@@ -177,4 +192,51 @@ int FixedDecimalFormat(double value, int precision, char* text) {
     }
     decimal_digits::Backward64(scaled, p);
     return static_cast<int>(end - text);
+}
+
+int ScientificDecimalFormat(double value, int precision, char* text) {
+    if (precision < 0 || precision > kPrecisionMax) return -1;
+    BinaryParts parts;
+    if (!splitDouble(value, &parts)) return -1;
+    // The printed digits are value * 10^(precision - x) rounded, for the
+    // decimal exponent x that leaves precision + 1 of them. The estimate
+    // from the binary exponent (1233 / 4096 is just above log10(2)) is off
+    // by at most one; rounding up to a power of ten moves x up once more.
+    const uint64_t low = decimal_digits::kPowersOfTen[precision];
+    const uint64_t high = decimal_digits::kPowersOfTen[precision + 1];
+    int x = 0;
+    uint64_t digits = 0;
+    if (parts.m != 0) {
+        const int binaryExponent = parts.e + 63 - __builtin_clzll(parts.m);
+        x = binaryExponent >= 0 ? (binaryExponent * 1233) >> 12
+                                : -((-binaryExponent * 1233 + 4095) >> 12);
+        for (int tries = 0;; ++tries) {
+            const int scale = precision - x;
+            if (tries == 4 || scale < 0 || scale > kPrecisionMax) return -1;
+            if (!scaledInteger(parts.m, parts.e, scale, &digits)) return -1;
+            if (digits >= high)
+                ++x;
+            else if (digits < low)
+                --x;
+            else
+                break;
+        }
+    }
+    char* p = text;
+    if (parts.negative) *p++ = '-';
+    char* const mantissaEnd = p + 1 + (precision > 0 ? 1 + precision : 0);
+    char* q = mantissaEnd;
+    if (precision > 0) {
+        digits = writeDecimals(digits, precision, &q);
+        *--q = '.';
+    }
+    *--q = static_cast<char>('0' + digits);
+    p = mantissaEnd;
+    *p++ = 'e';
+    *p++ = x < 0 ? '-' : '+';
+    const int magnitude = x < 0 ? -x : x; // at most 17 here: two digits
+    *p++ = decimal_digits::kPairs[magnitude * 2];
+    *p++ = decimal_digits::kPairs[magnitude * 2 + 1];
+    *p = '\0';
+    return static_cast<int>(p - text);
 }
