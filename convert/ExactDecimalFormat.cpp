@@ -57,7 +57,9 @@ bool anyBelow(const Wide& w, int k) {
 }
 
 // value * 10^precision rounded as printf rounds; false when it does not fit.
-bool scaledInteger(uint64_t m, int e, int precision, uint64_t* result) {
+// Inlined into both writers: they run for most floating fields.
+__attribute__((always_inline)) inline bool scaledInteger(uint64_t m, int e, int precision,
+                                                         uint64_t* result) {
     if (m == 0) {
         *result = 0;
         return true;
@@ -102,7 +104,7 @@ bool scaledInteger(uint64_t m, int e, int precision, uint64_t* result) {
 // fewer) and returns what is left of v. Eight digits at a time as two
 // independent halves of four; values that fit in 32 bits take 32-bit
 // arithmetic, which the board does in hardware.
-inline uint64_t writeDecimals(uint64_t v, int count, char** p) {
+__attribute__((always_inline)) inline uint64_t writeDecimals(uint64_t v, int count, char** p) {
     char* q = *p;
     for (; count >= 8; count -= 8, q -= 8) {
         uint64_t high;
