@@ -66,7 +66,8 @@ fi
 
 # Files check of the controller without the stand-ins: every bitmap of its
 # table is in the unit's working folder and inflates to the table's size.
-python3 - "$root/display/screens/ScreenBitmapFiles.h" "$amd$workdir" <<'PY' >"$scratch/files" 2>&1
+files_check() {   # files_check <unpacked root> <label>
+  python3 - "$root/display/screens/ScreenBitmapFiles.h" "$1$workdir" <<'PY' >"$scratch/files" 2>&1
 import re, sys, zlib, os
 rows = re.findall(r'\{"([A-Za-z0-9_]+\.bin)",\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)\}', open(sys.argv[1]).read())
 bad = []
@@ -82,7 +83,9 @@ print(f'{len(rows)} bitmaps in the table')
 for b in bad: print(b)
 sys.exit(1 if bad or len(rows) == 0 else 0)
 PY
-if [[ $? -eq 0 ]]; then pass "files check: $(head -1 "$scratch/files"), all in $workdir"; else fail "files check"; cat "$scratch/files"; fi
+  if [[ $? -eq 0 ]]; then pass "$2 files check: $(head -1 "$scratch/files"), all in $workdir"; else fail "$2 files check"; cat "$scratch/files"; fi
+}
+files_check "$amd" amd64
 
 conv=$amd/usr/bin/QuillonConvert
 "$conv" -t >"$scratch/selftest" 2>&1
@@ -117,7 +120,7 @@ for bin in usr/bin/QuillonConvert usr/bin/PanelDemo usr/libexec/marlune/MarluneD
     fail "$bin: '$desc' '$abi'"
   fi
 done
-[[ -f $arm$workdir/splash_01.bin ]] && pass "armhf package carries the page bitmaps" || fail "armhf package without page bitmaps"
+files_check "$arm" armhf
 if qemu-arm -L /usr/arm-linux-gnueabihf "$arm/usr/bin/QuillonConvert" -t >"$scratch/armtest" 2>&1 \
    && grep -q "Found ASCII" "$scratch/armtest" && ! grep -q '\*\*\*' "$scratch/armtest"; then
   pass "armhf QuillonConvert -t under qemu-arm"
