@@ -21,7 +21,9 @@ for e in entries:
 PY
 )
 log=$(mktemp)
-if run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${files[@]/#/$root/}" >"$log" 2>&1 &&
+# The converter's GCC link-time optimisation flags mean nothing to clang.
+if run-clang-tidy -quiet -p "$build" -j "$(nproc)" -extra-arg=-Wno-ignored-optimization-argument \
+    "${files[@]/#/$root/}" >"$log" 2>&1 &&
     ! grep -q -E "(warning|error): .*\[[a-z-]+" "$log"; then
   echo "tidy: ${#files[@]} files clean"
   rm -f "$log"
