@@ -7,9 +7,11 @@ if(MARLUNE_SANITIZE)
   add_link_options(-fsanitize=${MARLUNE_SANITIZE})
 endif()
 
-# Fuzz builds instrument all of our code for coverage; the fuzz targets add
-# the libFuzzer driver at link time.
+# Fuzz builds instrument our code for coverage, except the stand-ins listed
+# in fuzz/coverage-ignore.txt; the fuzz targets add the libFuzzer driver at
+# link time.
 if(MARLUNE_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/coverage-ignore.txt)
   add_link_options(-fsanitize=address,undefined)
 endif()

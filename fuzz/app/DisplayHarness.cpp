@@ -69,6 +69,16 @@ void DispatchLine(const char* line, void*) {
 
 } // namespace
 
+// The status link pauses 1 ms after each received chunk and each snapshot,
+// so that the other thread gets the locks.  Here the harness feeds the
+// splitter on the calling thread and the receive thread waits in recv for
+// bytes that never come: the pause would only cost time (some 65 ms an
+// input on the key path).  This definition replaces the C library's for the
+// whole process.
+extern "C" int usleep(useconds_t) {
+    return 0;
+}
+
 void AllocationCount_Begin() {
     allocations = 0;
     counting = true;
