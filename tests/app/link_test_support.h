@@ -41,17 +41,7 @@ inline bool WaitFor(const std::function<bool()>& done) {
 class TestServer {
   public:
     explicit TestServer(bool listening = true) {
-        listenFd_ = socket(AF_INET, SOCK_STREAM, 0);
-        int on = 1;
-        setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = 0;
-        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-        bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        Bind(0);
         if (listening) Listen();
     }
     ~TestServer() {
@@ -63,6 +53,11 @@ class TestServer {
 
     uint16_t port() const { return port_; }
     void Listen() { listen(listenFd_, 4); }
+    // Refuses connections again, keeping the port: the service is down.
+    void StopListening() {
+        close(listenFd_);
+        Bind(port_);
+    }
 
     bool Accept(int timeoutMs = 5000) {
         pollfd waiting{listenFd_, POLLIN, 0};
@@ -116,6 +111,21 @@ class TestServer {
     }
 
   private:
+    // A socket bound to 127.0.0.1:port (0: any free port), not listening.
+    void Bind(uint16_t port) {
+        listenFd_ = socket(AF_INET, SOCK_STREAM, 0);
+        int on = 1;
+        setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+
     int listenFd_ = -1;
     int clientFd_ = -1;
     uint16_t port_ = 0;

@@ -2,6 +2,8 @@
 // sent, the backlight frame, frames with and without new status, and the
 // connection made again after the service went away.
 
+#include <algorithm>
+
 #include "ChipRegisters.h"
 #include "ControllerFixture.h"
 
@@ -88,6 +90,42 @@ TEST_F(AppLogicTest, LostServiceIsConnectedAgainAndToldScreenAndVersion) {
     Keys("l");
     EXPECT_EQ(navigation.statusIndex, 0);
     EXPECT_EQ(Sent(), "@current_screen,0\n");
+}
+
+TEST_F(AppLogicTest, WhileTheServiceIsDownThePagesKeepTheLastValues) {
+    Connect();
+    Status("@rtkmode,1\n@uhfpresent,1\n@cpu,42\n");
+    Keys("r");
+    Status("@info_screen,1,0,Mast,check,due,,,,\n");
+    const std::vector<int> shown = ActiveSlots();
+    ASSERT_NE(std::find(shown.begin(), shown.end(), kSlotInfoPage), shown.end());
+    const std::string uhfMode = Page_Text(PageAt(kSlotUhfStatusPage), 1);
+    Sent();
+
+    server->StopListening();
+    server->CloseClient();
+    testing::internal::CaptureStdout();
+    // Frames run on while every attempt is refused.
+    const bool refused = linktest::WaitFor([&] {
+        Frame();
+        return statusLink.socketFd < 0;
+    });
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    const std::string output = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(refused);
+    EXPECT_NE(output.find("Connection Failed"), std::string::npos);
+    EXPECT_EQ(frameState.cpuLoad, 42);
+    EXPECT_EQ(frameState.uhfPresent, 1);
+    EXPECT_EQ(ActiveSlots(), shown);
+    EXPECT_EQ(std::string(Page_Text(PageAt(kSlotUhfStatusPage), 1)), uhfMode);
+
+    // The service is back: the next frame connects.  (The new service's
+    // start values close the information page, which sends the screen again.)
+    server->Listen();
+    Frame();
+    ASSERT_TRUE(server->Accept());
+    EXPECT_EQ(Sent().rfind("@current_screen,3\n@appversion,v0.00#u\n", 0), 0u);
 }
 
 } // namespace
