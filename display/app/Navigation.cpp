@@ -181,7 +181,12 @@ void Navigation_HandleKey(DisplayState* state, bool infoPageActive, const Naviga
         return;
     }
     if (k != 0) navigation.saverCountdown = state->saverDelaySeconds;
-    if (infoPageActive != (state->infoScreenShown != 0)) ShowPages(hooks);
+    if (infoPageActive != (state->infoScreenShown != 0)) {
+        ShowPages(hooks);
+        // Keys keep editing the open screen under the information page, and
+        // a hidden page skips its refresh: show what they did.
+        if (navigation.configIndex >= 0) RefreshConfig(hooks);
+    }
     if (k == 0) return;
     if (navigation.configIndex < 0) {
         MenuKey(k, *state, hooks);

@@ -260,4 +260,27 @@ TEST_F(NavigationTest, InformationPageCoversTheOpenScreen) {
     EXPECT_EQ(ActiveSlots(), (std::vector<int>{kSlotLbandConfigPage, kSlotStatusBarPage}));
 }
 
+// Keys still reach the screen under the information page; when the page
+// comes back it shows what they did, not what it showed before.
+TEST_F(NavigationTest, ScreenEditedUnderTheInformationPageShowsTheEditsWhenUncovered) {
+    Connect();
+    Status(std::string(kRover) + "@headingoffset,75.5,1\n");
+    Keys("ro");
+    ASSERT_EQ(navigation.configIndex, kConfigHeading);
+    Page* page = PageAt(kSlotHeadingConfigPage);
+    constexpr int kTitle = 6; // after the six offset fields
+    ASSERT_EQ(std::string(Page_Text(page, kTitle)), "HEADING CFG");
+    Status("@info_screen,1,1,A,B,C,D,E,F,G\n");
+    Keys("ou");
+    ASSERT_EQ(navigation.editMode, 1);
+    const std::string edited = editorValues.heading.row;
+    ASSERT_NE(edited, "+075.50");
+    Status("@info_screen,0,1,A,B,C,D,E,F,G\n");
+    EXPECT_EQ(std::string(Page_Text(page, kTitle)), " EDIT MODE < > ");
+    std::string digits;
+    for (int field = 0; field < 6; ++field)
+        digits += Page_Text(page, field);
+    EXPECT_EQ(digits, edited.substr(0, 4) + edited.substr(5));
+}
+
 } // namespace
