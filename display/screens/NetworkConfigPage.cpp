@@ -68,11 +68,13 @@ void NetworkConfigPage_Refresh(Page* page, const DisplayState& state) {
     const int screen = kConfigNetwork;
 
     // What field 0 last showed is the only record of the DHCP state shown.
+    // Switching DHCP off in edit mode starts the addresses from the unit's
+    // defaults; a load step (opening, "b") keeps the reported addresses.
     static char shown[16];
     std::snprintf(shown, sizeof shown, "%.15s", Page_Text(page, kDhcpField));
     const char* dhcp = network.dhcp ? kDhcpOn : kDhcpOff;
     ConfigPage_SetField(page, screen, kDhcpField, dhcp);
-    if (std::strcmp(dhcp, shown) != 0 && std::strstr(dhcp, "OFF") != nullptr)
+    if (navigation.editMode && std::strcmp(dhcp, shown) != 0 && std::strstr(dhcp, "OFF") != nullptr)
         LoadDefaults(&network, state);
 
     static CharCells rows[kAddressRowCount];

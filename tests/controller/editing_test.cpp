@@ -49,7 +49,10 @@ std::string Rover(const char* more) {
 const std::string kHeading175 = Rover("@headingoffset,175.5,1\n");
 const std::string kHeading075 = Rover("@headingoffset,75.5,1\n");
 const std::string kNetwork =
-    Rover("@dhcp,0\n@default_ethernet,192.168.001.029,192.168.001.254,255.255.255.000\n");
+    Rover("@dhcp,0\n@ethernet,192.168.001.029,1\n@gateway,192.168.001.254\n"
+          "@netmask,255.255.255.000\n@default_ethernet,10.9.8.7,10.9.8.1,255.0.0.0\n");
+const std::string kNetworkDhcp = Rover("@dhcp,1\n@ethernet,192.168.001.029,1\n"
+                                       "@default_ethernet,10.9.8.7,10.9.8.1,255.0.0.0\n");
 const std::string kCaster = Rover("@ntrip_ip,010.000.000.001,65535,0\n");
 const std::string kLband = Rover("@lbandmode,MANUAL\n@lbandmanual,1555.0,4800\n");
 const std::string kUhf = Rover("@uhfconfig,Rx,475.0,0\n");
@@ -76,9 +79,12 @@ const EditCase kEditCases[] = {
     {"HeadingHundredsUp", kHeading075, kToHeading + "r" + "ou" + "o", "@headingoffset,+175.50\n"},
     {"HeadingHundredsUpTwice", kHeading075, kToHeading + "r" + "ouu" + "o",
      "@headingoffset,+075.50\n"},
-    // Network address (defaults loaded as DHCP shows OFF): .029 up gives .020.
+    // Network address as reported (DHCP off): .029 up gives .020.
     {"IpLastDigitUp", kNetwork, kToNetwork + "rl" + "ou" + "o",
      "@dhcp,off\n@ethernet,192.168.001.020\n@gateway,192.168.001.254\n@netmask,255.255.255.000\n"},
+    // Switching DHCP off in edit mode starts from the default addresses.
+    {"DhcpOffLoadsDefaults", kNetworkDhcp, kToNetwork + "ou" + "o",
+     "@dhcp,off\n@ethernet,010.009.008.007\n@gateway,010.009.008.001\n@netmask,255.000.000.000\n"},
     // Caster port: first digit of 65535 up gives 05535 (focus starts on the source).
     {"PortFirstDigitUp", kCaster, std::string("o") + "d" + std::string(12, 'r') + "ou" + "o",
      "@correction,NCOM ,RTCMV3\n@ntrip_ip,010.000.000.001:05535,0\n"},

@@ -846,21 +846,23 @@ TEST_F(NetworkDhcp, SwitchingOffLoadsTheDefaultsAndOnKeepsThem) {
     EXPECT_TRUE(Drawn(Draw(page), At(1, 0, 0, 110, 60, "ON")));
 }
 
-// Field 0 remembers what was shown: the first showing with DHCP off loads the
-// defaults, reopening with DHCP still off shows what the load step gave.
-TEST_F(NetworkDhcp, FirstShowingWithDhcpOffLoadsDefaultsOnlyOnce) {
+// Only switching DHCP off in edit mode loads the defaults: opening the page
+// with DHCP off, or "b" after switching it on, shows the reported addresses.
+TEST_F(NetworkDhcp, LoadStepsKeepTheReportedAddresses) {
+    editorValues.network.dhcp = 0;
+    NetworkConfigPage_Refresh(page, state); // first opening
+    ExpectEdited("010.000.000.005:00000", "255.000.000.000:00000", "010.000.000.001:00000");
+    EXPECT_TRUE(Drawn(Draw(page), At(1, 0, 0, 110, 60, "OFF")));
+    EXPECT_EQ(Row(160), "255000000000");
+
+    navigation.editMode = 1;
+    editorValues.network.dhcp = 1;
+    NetworkConfigPage_Refresh(page, state);
+    navigation.editMode = 0; // "b": the load step gives the reported state again
     editorValues.network.dhcp = 0;
     NetworkConfigPage_Refresh(page, state);
-    ExpectEdited("192.168.007.020:00000", "255.255.255.000:00000", "192.168.007.001:00000");
-    EXPECT_TRUE(Drawn(Draw(page), At(1, 0, 0, 110, 60, "OFF")));
-
-    Widget_SetActive(&page->root, false);
-    Edited("010.000.000.005:00000", "255.000.000.000:00000", "010.000.000.001:00000");
-    NetworkConfigPage_Refresh(page, state); // hidden: nothing happens
-    Widget_SetActive(&page->root, true);
-    NetworkConfigPage_Refresh(page, state);
     ExpectEdited("010.000.000.005:00000", "255.000.000.000:00000", "010.000.000.001:00000");
-    EXPECT_EQ(Row(160), "255000000000");
+    EXPECT_EQ(Row(110), "010000000005");
 }
 
 // Default texts are read octet by octet: digits build an octet in 8 bits, any
@@ -883,6 +885,7 @@ TEST_F(NetworkDhcp, DefaultAddressesAreReadLeniently) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         std::strcpy(state.defaultEthernet[0], c.text);
+        navigation.editMode = 1;
         editorValues.network.dhcp = 1;
         NetworkConfigPage_Refresh(page, state);
         editorValues.network.dhcp = 0;
