@@ -34,6 +34,11 @@
 #   mkdir /tmp/$t-min && build/fuzz/fuzz/$t -merge=1 /tmp/$t-min fuzz/corpus/$t /tmp/$t
 #   rm -rf fuzz/corpus/$t && mv /tmp/$t-min fuzz/corpus/$t
 # (`-merge=1` ends with "MERGE-OUTER: N new files with F new features".)
+# Record each long campaign in fuzz/CAMPAIGNS.md (executions add up across
+# campaigns; the aim is 10 million per target).
+# Speeds here under ASan+UBSan, one core: converter targets 2 000 to 12 000
+# inputs a second, fuzz_display_inbound about 1 100, fuzz_display_keys about
+# 500 (each key runs the application logic and refreshes the pages).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
