@@ -21,9 +21,6 @@ namespace {
 uint8_t timerPending = 1;
 uint8_t linkNotStarted = 1;
 uint8_t versionPending = 1;
-// The frame copy starts from zeros before the first attempt only: while a
-// lost link is made again, the pages keep the last values the service sent.
-uint8_t frameStateUncleared = 1;
 
 // The application object the one-second tick works on; null until the first
 // link attempt, so that the tick does nothing before.
@@ -73,7 +70,6 @@ void App_ResetLogic() {
     timerPending = 1;
     linkNotStarted = 1;
     versionPending = 1;
-    frameStateUncleared = 1;
     tickApp = nullptr;
     Navigation_Reset();
     Navigation_ResetSecondTick();
@@ -145,11 +141,10 @@ void App_Logic(AppObject* app) {
         versionPending = 1;
     }
     if (linkNotStarted) {
+        // The frame copy starts from zeros before the first attempt only:
+        // while a lost link is made again, the pages keep the last values.
+        if (!tickApp) std::memset(&frameState, 0, sizeof frameState);
         tickApp = app;
-        if (frameStateUncleared) {
-            std::memset(&frameState, 0, sizeof frameState);
-            frameStateUncleared = 0;
-        }
         if (StatusLink_Start() != 0) {
             std::printf("start_net_code failed!");
             std::fflush(stdout);

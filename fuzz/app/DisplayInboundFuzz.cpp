@@ -13,11 +13,10 @@
 // faults (a malformed string or command on the bus would stop it); splitting
 // and dispatching a chunk and refreshing the pages allocate nothing.
 //
-// One view per input keeps the target at some five hundred inputs a second
+// One view per input keeps the target at about a thousand inputs a second
 // (most of it the bus's bit loops); every page is reached through byte 0
-// across the corpus.  Pixels are not
-// rasterised (the co-processor and display-list decoding run in full), set
-// MARLUNE_FUZZ_RENDER=1 to draw them too.
+// across the corpus.  Pixels are not rasterised (the co-processor and
+// display-list decoding run in full), set MARLUNE_FUZZ_RENDER=1 to draw them.
 
 #include <algorithm>
 #include <cstddef>
