@@ -37,8 +37,8 @@
 # Record each long campaign in fuzz/CAMPAIGNS.md (executions add up across
 # campaigns; the aim is 10 million per target).
 # Speeds here under ASan+UBSan, one core: converter targets 2 000 to 12 000
-# inputs a second, fuzz_display_inbound about 1 100, fuzz_display_keys about
-# 500 (each key runs the application logic and refreshes the pages).
+# inputs a second, fuzz_display_inbound 1 100 to 1 400, fuzz_display_keys 500
+# to 750 (each key runs the application logic and refreshes the pages).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
