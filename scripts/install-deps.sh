@@ -12,6 +12,12 @@ PACKAGES=(
   libcpp-httplib-dev chromium python3
 )
 
+# The browser test's npm packages need Node.js and npm; a preinstalled npm
+# (for example a newer one from nodejs.org) is kept.
+if ! command -v npm >/dev/null 2>&1; then
+  PACKAGES+=(nodejs npm)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
