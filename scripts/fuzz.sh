@@ -43,19 +43,48 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
+# Targets run two at a time (one per core); each block is printed when its
+# target ends, in the order they were started.
+parallel=${FUZZ_PARALLEL:-2}
 status=0
 shopt -s nullglob
-for target in build/fuzz/fuzz/fuzz_*; do
-  [[ -x "$target" && -f "$target" ]] || continue
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+
+run_target() {   # run_target <binary> <result file>; exit status 1 on a failure
+  local target=$1 result=$2 name work
   name=$(basename "$target")
   work=$(mktemp -d)
   [[ -d "fuzz/corpus/$name" ]] && cp -r "fuzz/corpus/$name/." "$work/"
-  echo "--- $name"
-  if "$target" -max_total_time="$seconds" -print_final_stats=1 "$work" >"$work.log" 2>&1; then
-    grep -E "stat::number_of_executed_units|Done" "$work.log" | tail -2
-  else
-    echo "$name FAILED"; tail -60 "$work.log"; status=1
-  fi
+  {
+    echo "--- $name"
+    if "$target" -max_total_time="$seconds" -print_final_stats=1 "$work" >"$work.log" 2>&1; then
+      grep -E "stat::number_of_executed_units|Done" "$work.log" | tail -2 || true
+      rc=0
+    else
+      echo "$name FAILED"; tail -60 "$work.log"; rc=1
+    fi
+  } >"$result"
   rm -rf "$work" "$work.log"
+  return $rc
+}
+
+pids=()
+outs=()
+flush_oldest() {
+  if ! wait "${pids[0]}"; then status=1; fi
+  cat "${outs[0]}"
+  pids=("${pids[@]:1}")
+  outs=("${outs[@]:1}")
+}
+index=0
+for target in build/fuzz/fuzz/fuzz_*; do
+  [[ -x "$target" && -f "$target" ]] || continue
+  [[ ${#pids[@]} -ge $parallel ]] && flush_oldest
+  out="$results/$index"; index=$((index + 1))
+  run_target "$target" "$out" &
+  pids+=($!)
+  outs+=("$out")
 done
+while [[ ${#pids[@]} -gt 0 ]]; do flush_oldest; done
 exit $status
