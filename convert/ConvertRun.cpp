@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 
@@ -247,34 +248,44 @@ int readForever(const ConvertSettings& s, const ConvertStreams& io) {
 
 } // namespace
 
-ConvertRange ConvertRun_PositionSource(FILE* source, const ConvertSettings& s) {
-    ConvertRange range;
-    range.limit = s.limit;
+int ConvertRun_PositionSource(FILE* source, const ConvertSettings& s, FILE* err,
+                              ConvertRange* range) {
+    *range = ConvertRange{};
+    range->limit = s.limit;
+    const char* name = s.sourceName != nullptr ? s.sourceName : "stdin";
+    const bool readsTo = s.limit == 0 && s.readTo != 0;
     int64_t size = 0;
     if (fseeko(source, 0, SEEK_END) != 0 || (size = ftello(source)) < 0) {
+        const int error = errno;
         std::perror("ftell");
+        if (s.seekOffset < 0 || (readsTo && s.readTo < 0)) {
+            std::fprintf(err, "Could not find the size of '%s': %s\n", name, std::strerror(error));
+            return CONVERT_CANNOT_SEEK;
+        }
         size = 0;
     }
     std::rewind(source);
+    // More bytes back than the file has: start at its beginning.  Neither
+    // sum overflows: size is not negative.
     int64_t offset = s.seekOffset;
-    if (offset > 0) {
-        if (fseeko(source, static_cast<off_t>(offset), SEEK_SET) != 0) std::perror("fseek");
-    } else if (offset < 0) {
-        // More bytes than the file has: start at its beginning.
-        const int64_t start = size + offset > 0 ? size + offset : 0;
-        if (fseeko(source, static_cast<off_t>(start), SEEK_SET) != 0) std::perror("fseek");
-        offset = ftello(source);
-        if (offset < 0) {
-            std::perror("ftell");
-            offset = 0;
-        }
+    if (offset < 0) offset = size + offset > 0 ? size + offset : 0;
+    if (offset > 0 && fseeko(source, static_cast<off_t>(offset), SEEK_SET) != 0) {
+        std::fprintf(err, "Could not seek to %lld in '%s': %s\n",
+                     static_cast<long long>(s.seekOffset), name, std::strerror(errno));
+        return CONVERT_CANNOT_SEEK;
     }
-    if (s.limit == 0 && s.readTo != 0) {
+    if (readsTo) {
         const int64_t last = s.readTo < 0 ? s.readTo + size : s.readTo;
-        range.limit = last - offset;
-        range.nothing = range.limit <= 0;
+        if (last < 0) {
+            std::fprintf(err, "Could not read to %lld in '%s': before its start\n",
+                         static_cast<long long>(s.readTo), name);
+            return CONVERT_CANNOT_SEEK;
+        }
+        // Both are positions in the file: the difference cannot overflow.
+        range->nothing = last <= offset;
+        if (!range->nothing) range->limit = last - offset;
     }
-    return range;
+    return CONVERT_OK;
 }
 
 // Staged only from a file to a file: standard output keeps its own
@@ -314,14 +325,22 @@ void ConvertRun_Loop(const ConvertSettings& s, const ConvertStreams& io, const C
             byte = static_cast<uint8_t>(readForever(s, io));
         } else if (byteAtATime) {
             const int ch = getc_unlocked(io.input);
-            if (ch == EOF) break;
+            if (ch == EOF) {
+                if (std::ferror(io.input)) c.readError = errno != 0 ? errno : EIO;
+                break;
+            }
             byte = static_cast<uint8_t>(ch);
             ++bytesRead;
             if (limited && bytesRead > range.limit) break;
         } else {
             if (blockPosition == blockLength) {
+                errno = 0;
                 blockLength = std::fread(inputBlock, 1, sizeof inputBlock, io.input);
                 blockPosition = 0;
+                if (blockLength < sizeof inputBlock && std::ferror(io.input)) {
+                    c.readError = errno != 0 ? errno : EIO;
+                    break;
+                }
                 if (blockLength == 0) break;
             }
             size_t room = blockLength - blockPosition;
@@ -367,7 +386,8 @@ void ConvertRun_Loop(const ConvertSettings& s, const ConvertStreams& io, const C
         }
         previous = byte;
     }
-    stage.Flush();
+    // After a read error the output is thrown away: nothing more of it is written.
+    if (c.readError == 0) stage.Flush();
     c.bytesRead = bytesRead;
     c.bytesFramed = bytesFramed;
     c.discarded = parser.discarded;

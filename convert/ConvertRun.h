@@ -28,6 +28,7 @@ struct ConvertCounters {
     uint32_t firstMilliseconds = 0;
     unsigned lastWeek = 0;
     uint32_t lastMilliseconds = 0;
+    int readError = 0; // errno of a failed read; the loop stopped there
 };
 
 // Where to start reading a source file and how much of it to process.
@@ -37,9 +38,14 @@ struct ConvertRange {
 };
 
 // Positions a source file for -seek, and turns -readto into a limit.  A
-// failed size or position query prints "ftell" through perror and the run
-// goes on.
-ConvertRange ConvertRun_PositionSource(FILE* source, const ConvertSettings& settings);
+// failed size query prints "ftell" through perror; the run goes on when
+// neither a negative OFFSET nor a negative LAST needs the size.  A position
+// the source cannot be put at, a size that cannot be found when one is
+// needed, or a -readto position before the start of the file prints one
+// line naming the source on err and returns CONVERT_CANNOT_SEEK; otherwise
+// CONVERT_OK.
+int ConvertRun_PositionSource(FILE* source, const ConvertSettings& settings, FILE* err,
+                              ConvertRange* range);
 
 // Whether the loop collects converted output and writes it in pieces of
 // several frames (a source file converted to a destination file): such an
@@ -47,8 +53,9 @@ ConvertRange ConvertRun_PositionSource(FILE* source, const ConvertSettings& sett
 bool ConvertRun_StagesOutput(const ConvertSettings& settings, const ConvertStreams& streams);
 
 // Feeds every input byte to both framers and handles each complete frame.
-// Returns at the end of the input or the limit; in forever mode it never
-// returns.
+// Returns at the end of the input or the limit, or at a read error (set in
+// readError: the counts then cover only what came before it); in forever
+// mode it never returns.
 void ConvertRun_Loop(const ConvertSettings& settings, const ConvertStreams& streams,
                      const ConvertRange& range, ConvertCounters* counters);
 

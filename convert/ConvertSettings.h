@@ -12,8 +12,11 @@ enum ConvertExitStatus : int {
     CONVERT_READTO_MISSING = -103,
     CONVERT_EXCESS_ARGUMENT = -200,
     CONVERT_NEED_INPUT = -300,
-    CONVERT_CANNOT_OPEN = -400,
-    CONVERT_CANNOT_CREATE = -500,
+    CONVERT_CANNOT_OPEN = -400,   // also a directory given as the source
+    CONVERT_CANNOT_READ = -401,   // a read error before the end of the input
+    CONVERT_CANNOT_SEEK = -402,   // -seek or -readto cannot be applied to the source
+    CONVERT_CANNOT_CREATE = -500, // also an output that cannot be written in full
+    CONVERT_OUTPUT_IS_INPUT = -501,
 };
 
 struct ConvertSettings {

@@ -2,20 +2,33 @@
 
 #include "QuillonConvertMain.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstring>
 
 #include "ConvertCommandLine.h"
+#include "ConvertOutput.h"
 #include "ConvertRun.h"
 #include "MessageListing.h"
 #include "QuillonSelfTest.h"
 
 namespace {
 
-// Closes a file we opened; false when its buffered data could not be written.
-bool closeOutput(FILE* out) {
-    const bool ok = std::fflush(out) == 0 && !std::ferror(out);
-    if (out != stdout) return std::fclose(out) == 0 && ok;
-    return ok;
+// Opens the source file: a directory opens but cannot be read.
+FILE* openSource(const char* name) {
+    FILE* input = std::fopen(name, "rb");
+    if (input == nullptr) {
+        std::fprintf(stderr, "Could not open '%s'\n", name);
+        return nullptr;
+    }
+    struct stat st {};
+    if (fstat(fileno(input), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "Could not open '%s': it is a directory\n", name);
+        std::fclose(input);
+        return nullptr;
+    }
+    return input;
 }
 
 } // namespace
@@ -42,22 +55,26 @@ int QuillonConvert_Main(int argc, const char* const* argv) {
     ConvertRange range;
     range.limit = settings.limit;
     if (!settings.readStdin) {
-        input = std::fopen(settings.sourceName, "rb");
-        if (input == nullptr) {
-            std::fprintf(stderr, "Could not open '%s'\n", settings.sourceName);
-            return CONVERT_CANNOT_OPEN;
-        }
-        range = ConvertRun_PositionSource(input, settings);
-    }
-    FILE* output = stdout;
-    if (settings.destinationName != nullptr) {
-        output = std::fopen(settings.destinationName, "wb");
-        if (output == nullptr) {
-            std::fprintf(stderr, "Could not create '%s'\n", settings.destinationName);
-            if (input != stdin) std::fclose(input);
-            return CONVERT_CANNOT_CREATE;
+        input = openSource(settings.sourceName);
+        if (input == nullptr) return CONVERT_CANNOT_OPEN;
+        const int positioned = ConvertRun_PositionSource(input, settings, stderr, &range);
+        if (positioned != CONVERT_OK) {
+            std::fclose(input);
+            return positioned;
         }
     }
+    // Writing over the source would destroy it before it is read.
+    struct stat source {};
+    const bool sourceIsFile = fstat(fileno(input), &source) == 0 && S_ISREG(source.st_mode);
+    ConvertOutput destination;
+    const int opened =
+        ConvertOutput_Open(settings.destinationName, sourceIsFile ? &source : nullptr,
+                           !settings.forever, stderr, &destination);
+    if (opened != CONVERT_OK) {
+        if (input != stdin) std::fclose(input);
+        return opened;
+    }
+    FILE* output = destination.file;
     const ConvertStreams streams{input, output, stdout, stderr};
     if (settings.forever) {
         std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -75,10 +92,20 @@ int QuillonConvert_Main(int argc, const char* const* argv) {
     ConvertCounters counters;
     ConvertRun_Loop(settings, streams, range, &counters);
 
+    if (counters.readError != 0) {
+        // What was converted so far is not the log's conversion: no
+        // statistics, and the destination is not left behind.
+        std::fprintf(stderr, "Could not read '%s': %s\n",
+                     settings.readStdin ? "stdin" : settings.sourceName,
+                     std::strerror(counters.readError));
+        if (input != stdin) std::fclose(input);
+        ConvertOutput_Discard(&destination);
+        return CONVERT_CANNOT_READ;
+    }
     if (settings.dateMode) ConvertRun_PrintDateReport(output, counters);
     ConvertRun_PrintStatistics(stderr, counters);
     if (input != stdin) std::fclose(input);
-    if (!closeOutput(output)) {
+    if (!ConvertOutput_Finish(&destination)) {
         // A full disk must not pass for a complete conversion.
         std::fprintf(stderr, "Could not write '%s'\n",
                      settings.destinationName != nullptr ? settings.destinationName : "stdout");

@@ -2,6 +2,7 @@
 // streams, byte ranges, date mode, noise display and the conversions.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -393,6 +394,117 @@ TEST_F(ConvertProgram, UnwritableOutputIsAnError) {
     const Result r = run(file("good.log", kLine + "\r\n") + " /dev/full");
     EXPECT_EQ(r.status, -500 & 0xFF);
     EXPECT_NE(r.err.find("Could not write '/dev/full'\n"), std::string::npos);
+}
+
+// The files in the test folder but the program's own stdout and stderr: a
+// failed or refused run must leave no temporary file behind.
+std::vector<std::string> folderFiles(const std::string& dir) {
+    std::vector<std::string> names;
+    FILE* list = popen(("ls -A '" + dir + "'").c_str(), "r");
+    char line[512];
+    while (list != nullptr && std::fgets(line, sizeof line, list) != nullptr) {
+        std::string name(line);
+        name.pop_back();
+        if (name != "stdout" && name != "stderr") names.push_back(name);
+    }
+    if (list != nullptr) pclose(list);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writing the output over the input would empty it before a byte is read.
+TEST_F(ConvertProgram, OutputThatIsTheInputIsRefused) {
+    const std::string log = kLine + "\r\n" + bestposFrame();
+    const std::string src = file("same.log", log);
+    ASSERT_EQ(std::system(("ln -s same.log '" + path("soft.log") + "' && ln '" + src + "' '" +
+                           path("hard.log") + "'")
+                              .c_str()),
+              0);
+    struct Case {
+        std::string args, input, message;
+    } cases[] = {
+        {src + " " + src, "/dev/null", "'" + src + "'"},
+        {src + " " + dir_ + "/./same.log", "/dev/null", "'" + dir_ + "/./same.log'"},
+        {src + " " + path("soft.log"), "/dev/null", "'" + path("soft.log") + "'"},
+        {"-b " + src + " " + path("hard.log"), "/dev/null", "'" + path("hard.log") + "'"},
+        {"-s unused " + src, src, "'" + src + "'"}, // standard input is the file
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args, c.input);
+        EXPECT_EQ(r.status, -501 & 0xFF) << c.args;
+        EXPECT_EQ(r.err, "Will not write " + c.message + ": it is the input file\n") << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_TRUE(readFile(src) == log) << c.args;
+    }
+    // Standard output appending to the input would feed the output back in.
+    const std::string command = std::string(MARLUNE_TEST_LAUNCHER) + " " + QUILLON_CONVERT_EXE +
+                                " " + src + " >>" + src + " 2>" + path("stderr");
+    const int rc = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, -501 & 0xFF);
+    EXPECT_EQ(readFile(path("stderr")), "Will not write standard output: it is the input file\n");
+    EXPECT_TRUE(readFile(src) == log);
+    EXPECT_EQ(folderFiles(dir_), (std::vector<std::string>{"hard.log", "same.log", "soft.log"}));
+}
+
+// A source that cannot be read, or read only in part, or positioned as
+// asked, ends with a message and its own status; a destination that was
+// there keeps its contents and nothing else is left behind.
+TEST_F(ConvertProgram, UnreadableOrUnpositionableSourceLeavesNoResult) {
+    const std::string src = file("good.log", kLine + "\r\n" + letters(1000));
+    const std::string folder = path("folder");
+    const std::string fifo = path("fifo");
+    ASSERT_EQ(std::system(("mkdir '" + folder + "' && mkfifo '" + fifo + "'").c_str()), 0);
+    const std::string out = path("out");
+    struct Case {
+        std::string args, input, prefix;
+        int status;
+        std::string message;
+    } cases[] = {
+        {folder + " " + out, "/dev/null", "", -400 & 0xFF,
+         "Could not open '" + folder + "': it is a directory\n"},
+        {"-s " + out, folder, "", -401 & 0xFF, "Could not read 'stdin': Is a directory\n"},
+        {"-seek 9223372036854775807 -readto -9223372036854775807 " + src + " " + out, "/dev/null",
+         "", -402 & 0xFF, "Could not "},
+        {"-readto -2000 " + src + " " + out, "/dev/null", "", -402 & 0xFF,
+         "Could not read to -2000 in '" + src + "': before its start\n"},
+        // A FIFO cannot be positioned; its writer gives up once the reader goes.
+        {"-seek 10 " + fifo + " " + out, "/dev/null",
+         "(cat " + src + " >" + fifo + " 2>/dev/null &); ", -402 & 0xFF,
+         "Could not seek to 10 in '" + fifo + "': Illegal seek\n"},
+        {"-seek -10 " + fifo + " " + out, "/dev/null",
+         "(cat " + src + " >" + fifo + " 2>/dev/null &); ", -402 & 0xFF,
+         "Could not find the size of '" + fifo + "': Illegal seek\n"},
+    };
+    for (const auto& c : cases) {
+        writeFile(out, "earlier output\n");
+        const Result r = run(c.args, c.input, c.prefix);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.err.find("Total message count"), std::string::npos) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_EQ(readFile(out), "earlier output\n") << c.args;
+        EXPECT_EQ(folderFiles(dir_),
+                  (std::vector<std::string>{"fifo", "folder", "good.log", "out"}))
+            << c.args;
+    }
+}
+
+// A destination is replaced only by a finished conversion: its permissions
+// stay, and a link to it stays a link.
+TEST_F(ConvertProgram, DestinationIsReplacedWhenTheRunSucceeds) {
+    const std::string src = file("good.log", kLine + "\r\n");
+    const std::string out = file("out.bin", "earlier output\n");
+    ASSERT_EQ(
+        std::system(("chmod 640 '" + out + "' && ln -s out.bin '" + path("link") + "'").c_str()),
+        0);
+    EXPECT_EQ(run("-b " + src + " " + path("link")).status, 0);
+    EXPECT_EQ(readFile(out), toBinary(kLine));
+    struct stat st {};
+    ASSERT_EQ(lstat(path("link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(folderFiles(dir_), (std::vector<std::string>{"good.log", "link", "out.bin"}));
 }
 
 TEST_F(ConvertProgram, ForeverModeCopiesAndEchoes) {

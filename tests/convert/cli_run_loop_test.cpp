@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -139,6 +142,69 @@ TEST(ConvertRunLoop, NothingToReadLeavesCountersAtZero) {
     EXPECT_EQ(counters.bytesFramed, 0u);
     EXPECT_EQ(counters.frames, 0u);
     std::fclose(in);
+}
+
+// A stream that gives the first `good` bytes of its text and then fails
+// with EIO, as a disk with a bad sector would.
+struct FailingSource {
+    std::string text;
+    size_t good;
+    size_t at = 0;
+};
+
+ssize_t readFailing(void* cookie, char* buffer, size_t size) {
+    auto* source = static_cast<FailingSource*>(cookie);
+    if (source->at >= source->good) {
+        errno = EIO;
+        return -1;
+    }
+    const size_t n = std::min(size, source->good - source->at);
+    std::memcpy(buffer, source->text.data() + source->at, n);
+    source->at += n;
+    return static_cast<ssize_t>(n);
+}
+
+// A read error in the middle of the input is not its end: the loop stops
+// there and says so, whether the input is read in blocks or byte by byte,
+// and writes nothing after it.
+TEST(ConvertRunLoop, ReadErrorStopsTheLoopAndIsReported) {
+    std::string input;
+    while (input.size() < 200000)
+        input += mixedPiece();
+    for (const bool fromStdin : {false, true}) {
+        for (const size_t good : {size_t{0}, size_t{70000}, size_t{150001}}) {
+            FailingSource source{input, good};
+            FILE* in = fopencookie(&source, "rb",
+                                   cookie_io_functions_t{readFailing, nullptr, nullptr, nullptr});
+            ASSERT_NE(in, nullptr);
+            ConvertSettings s = mode('a');
+            s.readStdin = fromStdin;
+            MemoryStream out, console, err;
+            ConvertCounters counters;
+            ConvertRun_Loop(s, ConvertStreams{in, out.file, console.file, err.file}, ConvertRange{},
+                            &counters);
+            std::fclose(in);
+            err.take();
+            console.take();
+            const std::string written = out.take();
+            EXPECT_EQ(counters.readError, EIO) << fromStdin << " " << good;
+            EXPECT_LE(counters.bytesRead, static_cast<int64_t>(good)) << fromStdin << " " << good;
+            // Whatever was written is a true prefix of the whole conversion.
+            EXPECT_TRUE(convert(input, mode('a')).output.compare(0, written.size(), written) == 0);
+        }
+    }
+    // The end of an input that reads cleanly is no error.
+    ConvertCounters clean;
+    std::string copy = mixedPiece();
+    FILE* in = fmemopen(&copy[0], copy.size(), "rb");
+    MemoryStream out, console, err;
+    ConvertRun_Loop(mode('b'), ConvertStreams{in, out.file, console.file, err.file}, ConvertRange{},
+                    &clean);
+    std::fclose(in);
+    EXPECT_EQ(clean.readError, 0);
+    EXPECT_EQ(out.take().size(), convert(copy, mode('b')).output.size());
+    console.take();
+    err.take();
 }
 
 // Converted text, ERROR lines and noise keep their order when output and
