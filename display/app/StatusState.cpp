@@ -41,9 +41,10 @@ template <> struct StartOf<double> : NumberStart<double, StatusStartKind::Double
 
 // In record order.  Array fields list their first entry only: the others keep
 // their contents.  `updated` is set last (StatusState_MarkUpdated) and the
-// port settings are cleared by their own rule, below.
+// port settings are cleared by their own rule, below.  A reset is no key
+// press: a new connection must not wake the screen saver.
 const StatusStartValue kStatusStartValues[] = {
-    START(pendingKey, "0"),
+    START(pendingKey, ""),
     START(batteryPercent, 0),
     START(batteryCharging, 0),
     START(dateTime, ""),

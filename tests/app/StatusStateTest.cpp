@@ -15,7 +15,7 @@ using StatusStateReset = LiveStateTest;
 TEST_F(StatusStateReset, UiSeesTheStartValuesRightAfterConnecting) {
     const DisplayState& s = liveState;
     EXPECT_EQ(s.updated, 1);
-    EXPECT_STREQ(s.pendingKey, "0");
+    EXPECT_STREQ(s.pendingKey, ""); // no key: a reconnect is no key press
     EXPECT_EQ(s.brightness, 50);
     EXPECT_EQ(s.splashImage, 1);
     EXPECT_EQ(s.screenSaverMode, 1);

@@ -236,6 +236,37 @@ TEST_F(NavigationTest, KeyDuringScreenSaverOnlyWakes) {
     EXPECT_EQ(navigation.saverPhase, -1);
 }
 
+// A new connection resets the state record; that reset is no key press, so
+// the saver goes on and the new service hears the screen once.
+TEST_F(NavigationTest, ReconnectDuringTheScreenSaverLeavesItRunning) {
+    Connect();
+    Status(kRover);
+    Seconds(121);
+    ASSERT_EQ(navigation.saverPhase, 0);
+    Sent();
+
+    server->CloseClient();
+    testing::internal::CaptureStdout();
+    const bool reconnected = linktest::WaitFor([&] {
+        Frame();
+        return server->Accept(1);
+    });
+    // The frames that take the new connection's start values.
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(reconnected);
+    EXPECT_EQ(Sent(), "@current_screen,0\n@appversion,v0.00#u\n");
+    EXPECT_EQ(navigation.saverPhase, 0);
+    EXPECT_EQ(ActiveSlots(), (std::vector<int>{kSlotScreenSaverPageMiddle, kSlotStatusBarPage}));
+    // The saver still steps on its own count, and a real key still wakes it.
+    Seconds(300);
+    EXPECT_EQ(navigation.saverPhase, 1);
+    Keys("r");
+    EXPECT_EQ(navigation.saverPhase, -1);
+    EXPECT_EQ(navigation.statusIndex, 0);
+}
+
 TEST_F(NavigationTest, EditModeSurvivesTheScreenSaver) {
     Connect();
     Status(std::string(kRover) + "@headingoffset,75.5,1\n@screen_saver,1,10,5,20\n");
