@@ -84,5 +84,8 @@ uint16_t Hal_WaitCmdIdle(HalContext* ctx);
 void Hal_ResetCoprocessor(HalContext* ctx);
 
 void Hal_PowerCycle(HalContext* ctx);
+// Streams the touch patch file of the working folder (kTouchPatchFile) and
+// waits for it to run; without a valid file it prints one line and sends
+// nothing.
 void Hal_LoadTouchPatch(HalContext* ctx);
 void Hal_BringUp(HalContext* ctx);

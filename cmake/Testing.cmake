@@ -46,9 +46,13 @@ function(marlune_add_gtest name)
   endif()
 endfunction()
 
-# Makes a target wait for the page bitmaps when the build draws them.
+# Makes a target wait for the page bitmaps, and the stand-in touch patch
+# beside them, when the build draws them.
 function(marlune_depend_on_page_bitmaps target)
   if(TARGET page-bitmaps)
     add_dependencies(${target} page-bitmaps)
+  endif()
+  if(TARGET touch-patch)
+    add_dependencies(${target} touch-patch)
   endif()
 endfunction()

@@ -30,8 +30,9 @@ pack() {        # pack <dir> [environment...]
 
 host_build() {
   configure "$host_dir" -DMARLUNE_SIM=ON
+  # touch-patch: the stand-in, not packaged; the package check makes sure of it.
   cmake --build "$host_dir" -j2 --target MarluneDisplayController QuillonConvert PanelDemo \
-        page-bitmaps package-files
+        page-bitmaps touch-patch package-files
 }
 
 if [[ $what == amd64 || $what == all ]]; then

@@ -7,6 +7,7 @@
 #include "Platform.h"
 #include "SimRig.h"
 #include "TouchPatch.h"
+#include "TouchPatchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,8 @@ TEST(BringUp, BoundedGivesUpAfterTenMissesAndTouchesNothingElse) {
 }
 
 TEST(BringUp, HalBringUpPrintsTheWakeUpLineOnceWhenIdIsThere) {
+    TouchPatchFolder folder;
+    folder.PutStandIn();
     SimRig rig;
     PlatformAlreadyStarted(rig);
     MCU_PDhigh(); // powered, waiting for ACTIVE, as after the direct start-up's pulse
@@ -124,6 +127,8 @@ TEST(BringUp, HalBringUpPrintsTheWakeUpLineOnceWhenIdIsThere) {
 }
 
 TEST(BringUp, HalBringUpLoopPrintsEachReadThenTheIdAgain) {
+    TouchPatchFolder folder;
+    folder.PutStandIn();
     SimRig rig(WithRegIdDelay(2));
     PlatformAlreadyStarted(rig);
     MCU_PDhigh();
@@ -152,6 +157,29 @@ TEST(BringUp, ChipIgnoresEverythingUntilActive) {
     MCU_PDlow();
     EXPECT_EQ(rig.chip.Power(), ChipPower::Off);
     EXPECT_EQ(MCU_Rd32(ROM_CHIPID), 0u);
+}
+
+// Without the panel maker's touch patch in the working folder the step is
+// skipped with one line and the panel is brought up all the same.
+TEST(BringUp, HalBringUpWithoutTouchPatchFileSkipsTheStepAndGoesOn) {
+    TouchPatchFolder folder; // empty
+    SimRig rig;
+    PlatformAlreadyStarted(rig);
+    MCU_PDhigh();
+    HalContext ctx;
+    Hal_Init(&ctx);
+    Waits waits;
+    testing::internal::CaptureStdout();
+    Hal_BringUp(&ctx);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Touch patch skipped: cannot open touch_patch.bin: No such file or directory\n"
+              "EVE register ID after wake up 7c\n");
+    EXPECT_EQ(rig.chip.CmdWrite(), 0u);
+    EXPECT_EQ(rig.chip.Read32(kTouchProgramAddress), 0u);
+    EXPECT_EQ(rig.chip.Read16(REG_HSIZE), 320);
+    EXPECT_EQ(rig.chip.Read16(REG_VSIZE), 240);
+    EXPECT_EQ(rig.chip.Read8(REG_PCLK), 8);
+    EXPECT_EQ(waits.ms, (std::vector<uint32_t>{20, 20, 10, 300, 100}));
 }
 
 } // namespace

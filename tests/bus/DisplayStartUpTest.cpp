@@ -8,6 +8,7 @@
 #include "Platform.h"
 #include "SimRig.h"
 #include "TouchPatch.h"
+#include "TouchPatchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,9 @@ struct Waits {
 };
 
 TEST(StartUp, DisplayControllerPrintsItsLinesAndProgramsThePanel) {
-    Bus_ResetForTest(); // the one-time platform start runs again
+    Bus_ResetForTest();      // the one-time platform start runs again
+    TouchPatchFolder folder; // the working folder holds the touch patch
+    folder.PutStandIn();
     SimRig rig;
     Waits waits;
     HalContext ctx;

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 #include "ChipFixture.h"
@@ -121,8 +122,13 @@ TEST_F(CoprocessorFaultTest, WaitCmdIdleResetsAFaultedCoprocessorInsteadOfHangin
     EXPECT_EQ(Commands(CMD_FGCOLOR).size(), 1u);
 
     chip->InjectCoprocessorFault();
+    // The touch patch comes from the working folder: the build's stand-in.
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(MARLUNE_TOUCH_PATCH_DIR), 0);
     testing::internal::CaptureStdout();
     Hal_LoadTouchPatch(&hal);
+    ASSERT_EQ(chdir(here), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Co-processor fault, resetting the co-processor\n");
 }

@@ -87,6 +87,37 @@ PY
 }
 files_check "$amd" amd64
 
+# No package ships a touch patch: a board gets the panel maker's file.  No
+# file of any package holds a run of the build's stand-in either.
+standin=$host_debs/../assets/pages/touch_patch.bin
+standin_check() {   # standin_check <unpacked root> <label>
+  local shipped
+  shipped=$(find "$1" -name touch_patch.bin | sed "s#^$1##")
+  if [[ -n $shipped ]]; then fail "$2: ships a touch patch: $shipped"; return; fi
+  if [[ ! -f $standin ]]; then fail "$2: no stand-in touch patch at $standin to compare with"; return; fi
+  if python3 - "$standin" "$1" <<'PY'
+import os, sys
+patch = open(sys.argv[1], 'rb').read()
+runs = [patch[o:o + 32] for o in range(24, 24 + 1116 - 32, 32)]
+found = []
+for folder, _, names in os.walk(sys.argv[2]):
+    for name in names:
+        path = os.path.join(folder, name)
+        if os.path.islink(path) or not os.path.isfile(path):
+            continue
+        data = open(path, 'rb').read()
+        if any(run in data for run in runs):
+            found.append(path)
+for path in found:
+    print(path)
+sys.exit(1 if found else 0)
+PY
+  then pass "$2: no touch patch shipped, no file holds the stand-in's bytes"
+  else fail "$2: files hold the stand-in touch patch"
+  fi
+}
+standin_check "$amd" amd64
+
 conv=$amd/usr/bin/QuillonConvert
 "$conv" -t >"$scratch/selftest" 2>&1
 rc=$?
@@ -121,6 +152,7 @@ for bin in usr/bin/QuillonConvert usr/bin/PanelDemo usr/libexec/marlune/MarluneD
   fi
 done
 files_check "$arm" armhf
+standin_check "$arm" armhf
 if qemu-arm -L /usr/arm-linux-gnueabihf "$arm/usr/bin/QuillonConvert" -t >"$scratch/armtest" 2>&1 \
    && grep -q "Found ASCII" "$scratch/armtest" && ! grep -q '\*\*\*' "$scratch/armtest"; then
   pass "armhf QuillonConvert -t under qemu-arm"
