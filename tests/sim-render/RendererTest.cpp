@@ -359,13 +359,81 @@ TEST_F(RenderFixture, CallReturnAndJumpAreFollowedAndLoopsEnd) {
     EXPECT_FALSE(r.reachedDisplay);
 }
 
-TEST_F(RenderFixture, Rotate180TurnsColourAndTags) {
-    Render({simdl::ClearTag(0), simdl::Clear(1, 1, 1), simdl::Tag(5), simdl::PointSize(8),
-            simdl::Begin(simdl::kPoints), simdl::Vertex2ii(1, 2, 0, 0), simdl::Display()});
-    Frame_Rotate180(*frame);
-    EXPECT_EQ(Frame_Rgb(*frame, kFrameWidth - 2, kFrameHeight - 3), kWhite);
-    EXPECT_EQ(Frame_Tag(*frame, kFrameWidth - 2, kFrameHeight - 3), 5);
-    EXPECT_EQ(CountLit(), 1);
+// One lit, tagged pixel at logical (10, 20) and where each REG_ROTATE value
+// puts it on the 320 x 240 panel (worked out by hand from the table in Frame.h).
+struct RotateCase {
+    uint32_t rotate;
+    int panelX, panelY;
+};
+const RotateCase kRotateCases[] = {
+    {0, 10, 20},  {1, 309, 219}, {2, 20, 229}, {3, 299, 10},
+    {4, 309, 20}, {5, 10, 219},  {6, 20, 10},  {7, 299, 229},
+};
+
+TEST_F(RenderFixture, RotationPutsALogicalPixelOnItsPanelPixel) {
+    auto panel = std::make_unique<Frame>();
+    for (const RotateCase& c : kRotateCases) {
+        renderer.Render(std::vector<uint32_t>{simdl::ClearTag(0), simdl::Clear(1, 1, 1),
+                                              simdl::Tag(5), simdl::LineWidth(8),
+                                              simdl::Begin(simdl::kRects),
+                                              simdl::Vertex2ii(10, 20, 0, 0),
+                                              simdl::Vertex2ii(10, 20, 0, 0), simdl::Display()}
+                            .data(),
+                        8, memory, handles, *frame, Rotate_LogicalWidth(c.rotate));
+        Frame_ToPanel(*frame, *panel, c.rotate);
+        int lit = 0;
+        for (int y = 0; y < kFrameHeight; ++y)
+            for (int x = 0; x < kFrameWidth; ++x)
+                lit += Frame_Rgb(*panel, x, y) != 0;
+        EXPECT_EQ(lit, 1) << "rotate " << c.rotate;
+        EXPECT_EQ(Frame_Rgb(*panel, c.panelX, c.panelY), kWhite) << "rotate " << c.rotate;
+        EXPECT_EQ(Frame_Tag(*panel, c.panelX, c.panelY), 5) << "rotate " << c.rotate;
+        int lx = -1, ly = -1;
+        Rotate_ToLogical(c.rotate, c.panelX, c.panelY, lx, ly);
+        EXPECT_EQ(lx, 10) << "rotate " << c.rotate;
+        EXPECT_EQ(ly, 20) << "rotate " << c.rotate;
+    }
+}
+
+TEST_F(RenderFixture, PortraitDrawsOnA240By320Screen) {
+    auto panel = std::make_unique<Frame>();
+    // A full-screen rectangle fills the panel, and the logical corners land on
+    // the four panel corners; x = 240 is already off the logical screen.
+    renderer.Render(
+        std::vector<uint32_t>{
+            simdl::Clear(1, 1, 1), simdl::ColorRgb(0x00FF00), simdl::Begin(simdl::kRects),
+            simdl::Vertex2f(-8, -8), simdl::Vertex2f(4000, 6000), simdl::ColorRgb(0xFF0000),
+            simdl::Begin(simdl::kPoints), simdl::PointSize(8), simdl::Vertex2ii(0, 319, 0, 0),
+            simdl::Vertex2ii(239, 0, 0, 0), simdl::Vertex2ii(240, 100, 0, 0), simdl::Display()}
+            .data(),
+        12, memory, handles, *frame, Rotate_LogicalWidth(2));
+    Frame_ToPanel(*frame, *panel, 2);
+    int green = 0, red = 0;
+    for (int y = 0; y < kFrameHeight; ++y)
+        for (int x = 0; x < kFrameWidth; ++x) {
+            green += Frame_Rgb(*panel, x, y) == 0x00FF00u;
+            red += Frame_Rgb(*panel, x, y) == 0xFF0000u;
+        }
+    EXPECT_EQ(green + red, kFramePixels);
+    EXPECT_EQ(red, 2);
+    EXPECT_EQ(Frame_Rgb(*panel, 319, 239), 0xFF0000u); // logical (0, 319)
+    EXPECT_EQ(Frame_Rgb(*panel, 0, 0), 0xFF0000u);     // logical (239, 0)
+}
+
+TEST(Rotate, PanelAndLogicalMapsAreInverseOnEveryPixel) {
+    for (uint32_t rotate = 0; rotate < 8; ++rotate) {
+        int wrong = 0;
+        for (int y = 0; y < kFrameHeight; ++y)
+            for (int x = 0; x < kFrameWidth; ++x) {
+                int lx, ly, px, py;
+                Rotate_ToLogical(rotate, x, y, lx, ly);
+                wrong += lx < 0 || ly < 0 || lx >= Rotate_LogicalWidth(rotate) ||
+                         ly >= Rotate_LogicalHeight(rotate);
+                Rotate_ToPanel(rotate, lx, ly, px, py);
+                wrong += px != x || py != y;
+            }
+        EXPECT_EQ(wrong, 0) << "rotate " << rotate;
+    }
 }
 
 } // namespace
