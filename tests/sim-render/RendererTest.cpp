@@ -164,12 +164,6 @@ TEST_F(RenderFixture, BitmapFormatsDecodeTheirTexels) {
         {"L2", kL2, 1, {0xC0, 0x10}, {}, {0xFFFFFF, 0x000000, 0x000000, 0x555555}},
         {"L4", kL4, 1, {0xF0, 0x08}, {}, {0xFFFFFF, 0x000000, 0x000000, 0x888888}},
         {"L8", kL8, 2, {0xFF, 0x00, 0x40, 0x80}, {}, {0xFFFFFF, 0x000000, 0x404040, 0x808080}},
-        {"PALETTED8",
-         kPaletted8,
-         2,
-         {0, 1, 2, 1},
-         {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00},
-         {0xFF0000, 0x0000FF, 0x000000, 0x0000FF}},
         {"PALETTED565",
          kPaletted565,
          2,
@@ -202,6 +196,55 @@ TEST_F(RenderFixture, BitmapFormatsDecodeTheirTexels) {
                 << c.name << " texel " << i;
         EXPECT_EQ(Frame_Rgb(*frame, 42, 50), 0u) << c.name << ": drawn past its size";
     }
+}
+
+// PALETTED8 fetches one byte per texel at PALETTE_SOURCE + 4 * index, so a
+// picture takes four passes (alpha, red, green, blue byte of the b g r a
+// entries, one channel written per pass).  Entries: 0 opaque orange, 1
+// transparent, 2 opaque blue-green, 3 half-transparent white; drawn over a
+// grey clear colour.
+TEST_F(RenderFixture, Paletted8FourPassesGiveThePaletteColours) {
+    const uint8_t indices[4] = {0, 1, 2, 3};
+    const uint8_t palette[16] = {0x10, 0x80, 0xF0, 0xFF, 0x11, 0x22, 0x33, 0x00,
+                                 0xC0, 0x90, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x80};
+    std::copy(indices, indices + 4, ram.begin() + 256);
+    std::copy(palette, palette + 16, ram.begin() + 4096);
+    const uint32_t draw = simdl::Vertex2ii(40, 50, 3, 0);
+    Render({simdl::ClearColorRgb(0x404040),
+            simdl::Clear(1, 1, 1),
+            simdl::BitmapHandle(3),
+            simdl::BitmapSource(256),
+            simdl::BitmapLayout(kPaletted8, 2, 2),
+            simdl::BitmapSize(0, 0, 0, 2, 2),
+            simdl::Begin(simdl::kBitmaps),
+            simdl::BlendFunc(1, 0),
+            simdl::ColorMask(0, 0, 0, 1),
+            simdl::PaletteSource(4096 + 3),
+            draw,
+            simdl::BlendFunc(3, 5),
+            simdl::ColorMask(1, 0, 0, 0),
+            simdl::PaletteSource(4096 + 2),
+            draw,
+            simdl::ColorMask(0, 1, 0, 0),
+            simdl::PaletteSource(4096 + 1),
+            draw,
+            simdl::ColorMask(0, 0, 1, 0),
+            simdl::PaletteSource(4096),
+            draw,
+            simdl::Display()});
+    EXPECT_EQ(Frame_Rgb(*frame, 40, 50), 0xF08010u);
+    EXPECT_EQ(Frame_Rgb(*frame, 41, 50), 0x404040u); // transparent: the background
+    EXPECT_EQ(Frame_Rgb(*frame, 40, 51), 0x0090C0u);
+    // Half of white over 0x40: (255 * 128 + 64 * 127 + 127) / 255 = 160.
+    EXPECT_EQ(Frame_Rgb(*frame, 41, 51), 0xA0A0A0u);
+    EXPECT_EQ(Frame_Rgb(*frame, 42, 50), 0x404040u);
+    // One pass alone shows the byte it fetched in every channel.
+    Render({simdl::Clear(1, 1, 1), simdl::BitmapHandle(3), simdl::BitmapSource(256),
+            simdl::BitmapLayout(kPaletted8, 2, 2), simdl::BitmapSize(0, 0, 0, 2, 2),
+            simdl::BlendFunc(1, 0), simdl::Begin(simdl::kBitmaps), simdl::PaletteSource(4096 + 2),
+            draw, simdl::Display()});
+    EXPECT_EQ(Frame_Rgb(*frame, 40, 50), 0xF0F0F0u);
+    EXPECT_EQ(Frame_Rgb(*frame, 40, 51), 0u);
 }
 
 TEST_F(RenderFixture, BitmapColourIsMultipliedByColorRgbAndCellsStepByCellSize) {
