@@ -58,9 +58,15 @@ void ChipDrawState::OnSwap(const ChipModel& chip, const uint8_t* memory) {
     ChipMemoryView view;
     view.Add(0, kDrawableEnd, memory);
     const uint32_t* list = reinterpret_cast<const uint32_t*>(memory + RAM_DL);
-    renderer.Render(list, RAM_DL_SIZE / 4, view, handles, *frame);
-    const uint32_t rotate = Load32(memory + REG_ROTATE);
-    if (rotate == 1 || rotate == 2) Frame_Rotate180(*frame);
+    const uint32_t rotate = Load32(memory + REG_ROTATE) & 7;
+    if (rotate == 0) {
+        renderer.Render(list, RAM_DL_SIZE / 4, view, handles, *frame);
+    } else {
+        if (!logical) logical = std::make_unique<Frame>();
+        renderer.Render(list, RAM_DL_SIZE / 4, view, handles, *logical,
+                        Rotate_LogicalWidth(rotate));
+        Frame_ToPanel(*logical, *frame, rotate);
+    }
     ++framesRendered;
     if (frameSink) frameSink(chip, *frame);
 }

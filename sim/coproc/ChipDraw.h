@@ -37,10 +37,13 @@ struct ChipDrawState {
     simrender::BitmapHandle handles[simrender::kBitmapHandles];
     simrender::DisplayListRenderer renderer;
     std::unique_ptr<simrender::Frame> frame = std::make_unique<simrender::Frame>();
+    // The logical picture of a rotated screen before it goes onto the panel
+    // (made on the first rotated swap).
+    std::unique_ptr<simrender::Frame> logical;
     uint32_t framesRendered = 0;
     std::function<void(const ChipModel&, const simrender::Frame&)> frameSink;
 
-    // ---- touch
+    // ---- touch (panel pixels; the touch registers read logical ones)
     bool touched = false;
     int touchX = 0, touchY = 0;
 
@@ -54,13 +57,14 @@ struct ChipDrawState {
 
 ChipDrawState& ChipDraw_Of(ChipModel& chip);
 const simrender::Frame& ChipDraw_LastFrame(const ChipModel& chip);
-// Called with every rendered frame (after REG_ROTATE is applied).
+// Called with every rendered frame, as the panel shows it (after REG_ROTATE).
 void ChipDraw_SetFrameSink(ChipModel& chip,
                            std::function<void(const ChipModel&, const simrender::Frame&)> sink);
 // Rendering on every swap (on by default); off skips the pixels and the tag
 // buffer, for speed where only the frame log matters.
 void ChipDraw_SetRendering(ChipModel& chip, bool on);
-// A finger on the panel at (x, y) in panel pixels, or lifted.  Putting it
+// A finger on the panel at (x, y) in panel pixels, or lifted.  The touch
+// registers report it on the logical screen of REG_ROTATE.  Putting it
 // down counts as a tap for CMD_CALIBRATE, which may then complete.
 void ChipDraw_Touch(ChipModel& chip, int x, int y);
 void ChipDraw_Release(ChipModel& chip);

@@ -16,7 +16,14 @@ bool TouchOnScreen(const ChipDrawState& d) {
 }
 
 uint8_t TouchTag(const ChipDrawState& d) {
+    // The tag buffer is on the panel, as the picture.
     return TouchOnScreen(d) ? Frame_Tag(*d.frame, d.touchX, d.touchY) : 0;
+}
+
+// The touch point on the logical screen of REG_ROTATE.
+void LogicalTouch(const ChipModel& chip, int& x, int& y) {
+    const ChipDrawState& d = chip.Draw();
+    Rotate_ToLogical(chip.Read32(REG_ROTATE) & 7, d.touchX, d.touchY, x, y);
 }
 
 } // namespace
@@ -24,7 +31,9 @@ uint8_t TouchTag(const ChipDrawState& d) {
 uint32_t ChipTouch_ReadXy(ChipModel& chip, bool) {
     const ChipDrawState& d = chip.Draw();
     if (!d.touched) return 0x80008000u;
-    return uint32_t(uint16_t(d.touchX)) << 16 | uint16_t(d.touchY);
+    int x, y;
+    LogicalTouch(chip, x, y);
+    return uint32_t(uint16_t(x)) << 16 | uint16_t(y);
 }
 
 uint32_t ChipTouch_ReadTag(ChipModel& chip, bool) {
@@ -38,12 +47,8 @@ uint32_t ChipTouch_ReadTracker(ChipModel& chip, bool) {
     const TrackArea& t = d.tracks[tag];
     if (t.w == 0 && t.h == 0) return 0;
     // Tracked areas are in the list's coordinates; the touch is on the panel.
-    int tx = d.touchX, ty = d.touchY;
-    const uint32_t rotate = chip.Read32(REG_ROTATE);
-    if (rotate == 1 || rotate == 2) {
-        tx = kFrameWidth - 1 - tx;
-        ty = kFrameHeight - 1 - ty;
-    }
+    int tx, ty;
+    LogicalTouch(chip, tx, ty);
     uint32_t value;
     if (t.w == 1 && t.h == 1) {
         // Rotary: the angle around (x, y), 0 straight down, growing clockwise.

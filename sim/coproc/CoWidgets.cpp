@@ -4,6 +4,7 @@
 // saved context, so the list's own state is unchanged after the widget.
 #include "ChipDraw.h"
 #include "ChipModel.h"
+#include "ChipRegisters.h"
 #include "CoDraw.h"
 #include "DlEncode.h"
 
@@ -100,7 +101,10 @@ CoStep Co_Gradient(ChipModel& chip, const CoCall& call) {
     d.Begin();
     // Bands across the screen along the gradient's main direction.
     const bool vertical = std::fabs(y1 - y0) >= std::fabs(x1 - x0);
-    const int extent = vertical ? simrender::kFrameHeight : simrender::kFrameWidth;
+    const uint32_t rotate = chip.Read32(REG_ROTATE) & 7;
+    const int width = simrender::Rotate_LogicalWidth(rotate);
+    const int height = simrender::Rotate_LogicalHeight(rotate);
+    const int extent = vertical ? height : width;
     const int band = 4;
     for (int p = 0; p < extent; p += band) {
         const double centre = p + band / 2.0;
@@ -113,9 +117,9 @@ CoStep Co_Gradient(ChipModel& chip, const CoCall& call) {
             rgb |= uint32_t(std::lround(a + (b - a) * t)) << shift;
         }
         if (vertical)
-            d.Box(0, p, simrender::kFrameWidth, band, 0, rgb);
+            d.Box(0, p, width, band, 0, rgb);
         else
-            d.Box(p, 0, band, simrender::kFrameHeight, 0, rgb);
+            d.Box(p, 0, band, height, 0, rgb);
     }
     d.End();
     return CoStep::Done;

@@ -119,9 +119,12 @@ void BitmapSampler::Fetch(int tx, int ty, uint8_t out[4]) const {
         return;
     }
     case kPaletted8: {
-        // ARGB8 entries, little-endian: b g r a in memory
-        const uint8_t* p = palette + 4 * line[tx];
-        Set(out, p[2], p[1], p[0], p[3]);
+        // One byte per texel at PALETTE_SOURCE + 4 * index, in every channel:
+        // a picture is drawn in four passes, PALETTE_SOURCE moved onto the
+        // alpha, red, green and blue byte of the b g r a entries and one
+        // channel written per pass.
+        const uint8_t b = palette[4 * line[tx]];
+        Set(out, b, b, b, b);
         return;
     }
     default:

@@ -11,7 +11,7 @@ namespace simrender {
 
 struct BitmapSampler {
     const uint8_t* texels = nullptr;  // cell base, stride * lines bytes
-    const uint8_t* palette = nullptr; // 256 entries, for the paletted formats
+    const uint8_t* palette = nullptr; // for the paletted formats, at PALETTE_SOURCE
     uint8_t format = 0;
     int stride = 0;
     int texWidth = 0; // texels per line the layout holds
@@ -51,7 +51,8 @@ bool BitmapSampler::Setup(const BitmapHandle& h, uint8_t cell, uint32_t paletteS
     if (!texels) return false;
     palette = nullptr;
     if (format == kPaletted565 || format == kPaletted4444 || format == kPaletted8) {
-        palette = mem.Span(paletteSource & 0x3FFFFF, format == kPaletted8 ? 1024 : 512);
+        // PALETTED8 reads one byte of each 4-byte entry: up to 4 * 255 + 1.
+        palette = mem.Span(paletteSource & 0x3FFFFF, format == kPaletted8 ? 1021 : 512);
         if (!palette) return false;
     }
     return true;

@@ -101,7 +101,9 @@ inline int FloorDiv16(int64_t a) {
 
 RenderResult DisplayListRenderer::Render(const uint32_t* words, uint32_t count,
                                          const ChipMemoryView& memory, BitmapHandle* handles,
-                                         Frame& out) {
+                                         Frame& out, int width) {
+    width_ = width == kFrameHeight ? kFrameHeight : kFrameWidth;
+    height_ = kFramePixels / width_;
     state_ = GraphicsState();
     savedCount_ = 0;
     primitive_ = 0;
@@ -318,7 +320,7 @@ void DisplayListRenderer::ClearBuffers(uint32_t w) {
     if (s.colorMask == 0xF) {
         // The common whole-pixel clear: whole rows at a time.
         for (int y = y0; y < y1; ++y) {
-            const int row = y * kFrameWidth;
+            const int row = y * width_;
             if (c) {
                 uint8_t* p = &frame_->rgba[(row + x0) * 4];
                 for (int x = x0; x < x1; ++x, p += 4)
@@ -331,7 +333,7 @@ void DisplayListRenderer::ClearBuffers(uint32_t w) {
     }
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            int i = y * kFrameWidth + x;
+            int i = y * width_ + x;
             if (c) {
                 uint8_t* p = &frame_->rgba[i * 4];
                 for (int k = 0; k < 4; ++k)
@@ -376,8 +378,8 @@ bool DisplayListRenderer::ClipBox(int32_t minX16, int32_t minY16, int32_t maxX16
     auto floorDiv = [](int32_t a) { return a >= 0 ? a / 16 : -((-a + 15) / 16); };
     x0 = std::max({ceilDiv(minX16), int(s.scissorX), 0});
     y0 = std::max({ceilDiv(minY16), int(s.scissorY), 0});
-    x1 = std::min({floorDiv(maxX16) + 1, int(s.scissorX + s.scissorW), kFrameWidth});
-    y1 = std::min({floorDiv(maxY16) + 1, int(s.scissorY + s.scissorH), kFrameHeight});
+    x1 = std::min({floorDiv(maxX16) + 1, int(s.scissorX + s.scissorW), width_});
+    y1 = std::min({floorDiv(maxY16) + 1, int(s.scissorY + s.scissorH), height_});
     return x0 < x1 && y0 < y1;
 }
 
@@ -436,7 +438,7 @@ void DisplayListRenderer::DrawPoint(int32_t cx, int32_t cy) {
         int64_t half = ISqrt(r2 - dy * dy);
         int xa = std::max(x0, CeilDiv16(cx - half)), xb = std::min(x1 - 1, FloorDiv16(cx + half));
         for (int x = xa; x <= xb; ++x)
-            Fragment(y * kFrameWidth + x, state_.color);
+            Fragment(y * width_ + x, state_.color);
     }
 }
 
@@ -456,7 +458,7 @@ void DisplayListRenderer::DrawLine(int32_t ax, int32_t ay, int32_t bx, int32_t b
             double t = len2 > 0 ? (px * vx + py * vy) / len2 : 0;
             t = t < 0 ? 0 : (t > 1 ? 1 : t);
             double dx = px - t * vx, dy = py - t * vy;
-            if (dx * dx + dy * dy <= r2) Fragment(y * kFrameWidth + x, state_.color);
+            if (dx * dx + dy * dy <= r2) Fragment(y * width_ + x, state_.color);
         }
     }
 }
@@ -477,7 +479,7 @@ void DisplayListRenderer::DrawRect(int32_t ax, int32_t ay, int32_t bx, int32_t b
         int xa = std::max(x0, CeilDiv16(minX - half)),
             xb = std::min(x1 - 1, FloorDiv16(maxX + half));
         for (int x = xa; x <= xb; ++x)
-            Fragment(y * kFrameWidth + x, state_.color);
+            Fragment(y * width_ + x, state_.color);
     }
 }
 
@@ -505,17 +507,58 @@ void DisplayListRenderer::DrawBitmap(int32_t vx, int32_t vy, uint8_t handle, uin
             if (!white)
                 for (int k = 0; k < 4; ++k)
                     texel[k] = Mul255(texel[k], color[k]);
-            Fragment(y * kFrameWidth + x, texel);
+            Fragment(y * width_ + x, texel);
         }
     }
 }
 
-void Frame_Rotate180(Frame& f) {
-    for (int i = 0, j = kFramePixels - 1; i < j; ++i, --j) {
-        for (int k = 0; k < 4; ++k)
-            std::swap(f.rgba[i * 4 + k], f.rgba[j * 4 + k]);
-        std::swap(f.stencil[i], f.stencil[j]);
-        std::swap(f.tag[i], f.tag[j]);
+void Rotate_ToPanel(uint32_t rotate, int x, int y, int& panelX, int& panelY) {
+    if (rotate & 4) x = Rotate_LogicalWidth(rotate) - 1 - x; // mirror the logical picture
+    if (rotate & 2) {                                        // quarter turn
+        const int t = x;
+        x = y;
+        y = kFrameHeight - 1 - t;
+    }
+    if (rotate & 1) { // half turn
+        x = kFrameWidth - 1 - x;
+        y = kFrameHeight - 1 - y;
+    }
+    panelX = x;
+    panelY = y;
+}
+
+void Rotate_ToLogical(uint32_t rotate, int panelX, int panelY, int& x, int& y) {
+    x = panelX;
+    y = panelY;
+    if (rotate & 1) {
+        x = kFrameWidth - 1 - x;
+        y = kFrameHeight - 1 - y;
+    }
+    if (rotate & 2) {
+        const int t = y;
+        y = x;
+        x = kFrameHeight - 1 - t;
+    }
+    if (rotate & 4) x = Rotate_LogicalWidth(rotate) - 1 - x;
+}
+
+void Frame_ToPanel(const Frame& logical, Frame& panel, uint32_t rotate) {
+    const int width = Rotate_LogicalWidth(rotate), height = Rotate_LogicalHeight(rotate);
+    // Where logical (0, 0) lands and how a step along x and along y moves on the panel.
+    int ox, oy, ax, ay, bx, by;
+    Rotate_ToPanel(rotate, 0, 0, ox, oy);
+    Rotate_ToPanel(rotate, 1, 0, ax, ay);
+    Rotate_ToPanel(rotate, 0, 1, bx, by);
+    const int stepX = (ay - oy) * kFrameWidth + (ax - ox);
+    const int stepY = (by - oy) * kFrameWidth + (bx - ox);
+    int i = 0;
+    for (int y = 0; y < height; ++y) {
+        int j = oy * kFrameWidth + ox + y * stepY;
+        for (int x = 0; x < width; ++x, ++i, j += stepX) {
+            std::memcpy(&panel.rgba[j * 4], &logical.rgba[i * 4], 4);
+            panel.stencil[j] = logical.stencil[i];
+            panel.tag[j] = logical.tag[i];
+        }
     }
 }
 

@@ -20,9 +20,12 @@ struct RenderResult {
 class DisplayListRenderer {
   public:
     // words: the list (2048 words of RAM_DL); handles: the chip's bitmap
-    // handle table, changed by the list's BITMAP_* instructions.
+    // handle table, changed by the list's BITMAP_* instructions.  The picture
+    // is drawn on a logical screen `width` pixels wide (kFrameWidth, or
+    // kFrameHeight in portrait) and kFramePixels / width high, stored
+    // row-major in `out`.
     RenderResult Render(const uint32_t* words, uint32_t count, const ChipMemoryView& memory,
-                        BitmapHandle* handles, Frame& out);
+                        BitmapHandle* handles, Frame& out, int width = kFrameWidth);
 
   private:
     static constexpr int kContextDepth = 16;
@@ -49,6 +52,8 @@ class DisplayListRenderer {
     const ChipMemoryView* memory_ = nullptr;
     BitmapHandle* handles_ = nullptr;
     Frame* frame_ = nullptr;
+    int width_ = kFrameWidth;
+    int height_ = kFrameHeight;
 };
 
 } // namespace simrender

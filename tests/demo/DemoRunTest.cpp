@@ -371,11 +371,27 @@ TEST(DemoRun, WidgetsPutsTheBadgeInTheTopRightCorner) {
     EXPECT_EQ(Frame_Rgb(*r.shots[0].pixels, 261, 10), 0u);
 }
 
-// Button at (100,200) 80x30 with tag 2, slider (300,100) 16x200 with tag 5.
-void SliderAndButton(const char* index, int (*panel)(int), int (*panelY)(int)) {
+struct PanelPoint {
+    int x, y;
+};
+PanelPoint Landscape(int x, int y) {
+    return {x, y};
+}
+// Demo 10 sets REG_ROTATE 2: the list draws on a 240 x 320 portrait screen
+// turned a quarter counter-clockwise onto the panel (logical x runs up).
+PanelPoint Portrait(int x, int y) {
+    return {y, kFrameHeight - 1 - x};
+}
+
+// Button at (100,200) 80x30 with tag 2, slider (300,100) 16x200 with tag 5;
+// in portrait the slider lies beyond the screen's right edge (x 240).
+void SliderAndButton(const char* index, PanelPoint (*panel)(int, int)) {
+    const bool sliderShown = panel == Landscape;
     DemoRun r = RunDemo({index}, 6, [&](int n, ChipModel& chip) {
-        if (n == 2) ChipDraw_Touch(chip, panel(140), panelY(215));
-        if (n == 3) ChipDraw_Touch(chip, panel(308), panelY(200)); // half way down the slider
+        const PanelPoint button = panel(140, 215), slider = panel(308, 200);
+        if (n == 2) ChipDraw_Touch(chip, button.x, button.y);
+        if (n == 3 && sliderShown) ChipDraw_Touch(chip, slider.x, slider.y); // half way down
+        if (n == 3 && !sliderShown) ChipDraw_Release(chip);
         if (n == 4) ChipDraw_Release(chip);
     });
     ASSERT_TRUE(r.stopped);
@@ -391,33 +407,30 @@ void SliderAndButton(const char* index, int (*panel)(int), int (*panelY)(int)) {
     EXPECT_EQ(slider(1)->args, (std::vector<int64_t>{300, 100, 16, 200, 0, 0, 255}));
     EXPECT_EQ(r.shots[1].log.Commands(0xFFFFFF2C).at(0)->args,
               (std::vector<int64_t>{300, 100, 16, 200, 5}));
+    // The button's blue face where the panel shows it.
+    const PanelPoint face = panel(105, 205), dot = panel(140, 100);
+    EXPECT_EQ(Frame_Rgb(*r.shots[1].pixels, face.x, face.y), 0x0000FFu);
     // Pressed: flat button and a red point.
     EXPECT_EQ(button(2)->args[5], 256);
-    EXPECT_EQ(Frame_Rgb(*r.shots[2].pixels, panel(140), panelY(100)), 0xFF0000u);
-    EXPECT_EQ(Frame_Rgb(*r.shots[1].pixels, panel(140), panelY(100)), 0u);
-    // Slider touched half way down: value 128 (tracker >> 24).
+    EXPECT_EQ(Frame_Rgb(*r.shots[2].pixels, dot.x, dot.y), 0xFF0000u);
+    EXPECT_EQ(Frame_Rgb(*r.shots[1].pixels, dot.x, dot.y), 0u);
     EXPECT_EQ(button(3)->args[5], 0);
-    EXPECT_EQ(slider(3)->args[5], 128);
-    EXPECT_EQ(slider(5)->args[5], 128); // kept after the finger is lifted
-    EXPECT_EQ(Frame_Rgb(*r.shots[4].pixels, panel(140), panelY(100)), 0u);
-}
-
-int Same(int v) {
-    return v;
-}
-int FlipX(int x) {
-    return kFrameWidth - 1 - x;
-}
-int FlipY(int y) {
-    return kFrameHeight - 1 - y;
+    if (sliderShown) {
+        // Slider touched half way down: value 128 (tracker >> 24).
+        EXPECT_EQ(slider(3)->args[5], 128);
+        EXPECT_EQ(slider(5)->args[5], 128); // kept after the finger is lifted
+    } else {
+        EXPECT_EQ(slider(5)->args[5], 0);
+    }
+    EXPECT_EQ(Frame_Rgb(*r.shots[4].pixels, dot.x, dot.y), 0u);
 }
 
 TEST(DemoRun, SliderAndButtonFollowTheTouch) {
-    SliderAndButton("9", Same, Same);
+    SliderAndButton("9", Landscape);
 }
 
-TEST(DemoRun, ScreenRotateTurnsPictureAndTouch) {
-    SliderAndButton("10", FlipX, FlipY);
+TEST(DemoRun, ScreenRotateTurnsPictureAndTouchToPortrait) {
+    SliderAndButton("10", Portrait);
 }
 
 TEST(DemoRun, AppendCountsUpUnderTheSavedList) {

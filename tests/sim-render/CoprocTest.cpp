@@ -377,13 +377,48 @@ TEST_F(Coproc, Snapshot2CopiesTheShownPixels) {
     EXPECT_EQ(chip.Register(REG_CMD_READ), kCoprocessorFault);
 }
 
-TEST_F(Coproc, SetRotateTurnsThePicture) {
-    Words({0xFFFFFF36, 2});
-    Frame({simdl::ColorRgb(0xFFFFFF), simdl::PointSize(8), simdl::Begin(simdl::kPoints),
-           simdl::Vertex2ii(0, 0, 0, 0)});
-    EXPECT_EQ(chip.Register(REG_ROTATE), 2u);
-    EXPECT_EQ(Frame_Rgb(Shown(), kFrameWidth - 1, kFrameHeight - 1), 0xFFFFFFu);
-    EXPECT_EQ(Frame_Rgb(Shown(), 0, 0), 0u);
+// Where CMD_SETROTATE puts logical (10, 20) on the panel (the table in
+// Frame.h, worked out by hand); a touch there reads (10, 20) back.
+TEST_F(Coproc, SetRotateTurnsThePictureAndTheTouchPoint) {
+    const struct {
+        uint32_t rotate;
+        int panelX, panelY;
+    } cases[] = {{0, 10, 20},  {1, 309, 219}, {2, 20, 229}, {3, 299, 10},
+                 {4, 309, 20}, {5, 10, 219},  {6, 20, 10},  {7, 299, 229}};
+    for (const auto& c : cases) {
+        Words({0xFFFFFF36, c.rotate});
+        Frame({simdl::ClearTag(0), simdl::Clear(1, 1, 1), simdl::Tag(9), simdl::LineWidth(8),
+               simdl::Begin(simdl::kRects), simdl::Vertex2ii(10, 20, 0, 0),
+               simdl::Vertex2ii(10, 20, 0, 0)});
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(chip.Register(REG_ROTATE), c.rotate);
+        EXPECT_EQ(Frame_Rgb(Shown(), c.panelX, c.panelY), 0xFFFFFFu) << "rotate " << c.rotate;
+        EXPECT_EQ(Frame_Rgb(Shown(), 10, 20) != 0, c.rotate == 0) << "rotate " << c.rotate;
+        ChipDraw_Touch(chip, c.panelX, c.panelY);
+        EXPECT_EQ(chip.Register(REG_TOUCH_SCREEN_XY), uint32_t(10 << 16 | 20))
+            << "rotate " << c.rotate;
+        EXPECT_EQ(chip.Register(REG_TOUCH_TAG_XY), uint32_t(10 << 16 | 20));
+        EXPECT_EQ(chip.Register(REG_TOUCH_TAG), 9u) << "rotate " << c.rotate;
+        ChipDraw_Release(chip);
+    }
+}
+
+TEST_F(Coproc, PortraitTrackerFollowsTheLogicalTrack) {
+    // REG_ROTATE written directly counts as CMD_SETROTATE does.  A horizontal
+    // track along logical y = 300 (only on the portrait screen), x 20..219.
+    chip.SetRegister(REG_ROTATE, 2);
+    Frame({simdl::LineWidth(8), simdl::Begin(simdl::kRects), simdl::Tag(5),
+           simdl::Vertex2ii(20, 290, 0, 0), simdl::Vertex2ii(219, 309, 0, 0), 0xFFFFFF2C,
+           Pair(20, 290), Pair(200, 20), 5});
+    ASSERT_TRUE(Idle());
+    // Logical (120, 300) is panel (300, 119): half way along the track.
+    ChipDraw_Touch(chip, 300, 119);
+    EXPECT_EQ(chip.Register(REG_TOUCH_TAG), 5u);
+    EXPECT_EQ(chip.Register(REG_TOUCH_SCREEN_XY), uint32_t(120 << 16 | 300));
+    EXPECT_EQ(chip.Register(REG_TRACKER), uint32_t(32768u << 16 | 5));
+    // Logical (20, 300): the start of the track, at the panel's bottom edge.
+    ChipDraw_Touch(chip, 300, 219);
+    EXPECT_EQ(chip.Register(REG_TRACKER), uint32_t(0u << 16 | 5));
 }
 
 TEST_F(Coproc, ButtonShowsItsFaceAndLabelAndKeepsTheListState) {

@@ -164,12 +164,6 @@ TEST_F(RenderFixture, BitmapFormatsDecodeTheirTexels) {
         {"L2", kL2, 1, {0xC0, 0x10}, {}, {0xFFFFFF, 0x000000, 0x000000, 0x555555}},
         {"L4", kL4, 1, {0xF0, 0x08}, {}, {0xFFFFFF, 0x000000, 0x000000, 0x888888}},
         {"L8", kL8, 2, {0xFF, 0x00, 0x40, 0x80}, {}, {0xFFFFFF, 0x000000, 0x404040, 0x808080}},
-        {"PALETTED8",
-         kPaletted8,
-         2,
-         {0, 1, 2, 1},
-         {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00},
-         {0xFF0000, 0x0000FF, 0x000000, 0x0000FF}},
         {"PALETTED565",
          kPaletted565,
          2,
@@ -202,6 +196,55 @@ TEST_F(RenderFixture, BitmapFormatsDecodeTheirTexels) {
                 << c.name << " texel " << i;
         EXPECT_EQ(Frame_Rgb(*frame, 42, 50), 0u) << c.name << ": drawn past its size";
     }
+}
+
+// PALETTED8 fetches one byte per texel at PALETTE_SOURCE + 4 * index, so a
+// picture takes four passes (alpha, red, green, blue byte of the b g r a
+// entries, one channel written per pass).  Entries: 0 opaque orange, 1
+// transparent, 2 opaque blue-green, 3 half-transparent white; drawn over a
+// grey clear colour.
+TEST_F(RenderFixture, Paletted8FourPassesGiveThePaletteColours) {
+    const uint8_t indices[4] = {0, 1, 2, 3};
+    const uint8_t palette[16] = {0x10, 0x80, 0xF0, 0xFF, 0x11, 0x22, 0x33, 0x00,
+                                 0xC0, 0x90, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x80};
+    std::copy(indices, indices + 4, ram.begin() + 256);
+    std::copy(palette, palette + 16, ram.begin() + 4096);
+    const uint32_t draw = simdl::Vertex2ii(40, 50, 3, 0);
+    Render({simdl::ClearColorRgb(0x404040),
+            simdl::Clear(1, 1, 1),
+            simdl::BitmapHandle(3),
+            simdl::BitmapSource(256),
+            simdl::BitmapLayout(kPaletted8, 2, 2),
+            simdl::BitmapSize(0, 0, 0, 2, 2),
+            simdl::Begin(simdl::kBitmaps),
+            simdl::BlendFunc(1, 0),
+            simdl::ColorMask(0, 0, 0, 1),
+            simdl::PaletteSource(4096 + 3),
+            draw,
+            simdl::BlendFunc(3, 5),
+            simdl::ColorMask(1, 0, 0, 0),
+            simdl::PaletteSource(4096 + 2),
+            draw,
+            simdl::ColorMask(0, 1, 0, 0),
+            simdl::PaletteSource(4096 + 1),
+            draw,
+            simdl::ColorMask(0, 0, 1, 0),
+            simdl::PaletteSource(4096),
+            draw,
+            simdl::Display()});
+    EXPECT_EQ(Frame_Rgb(*frame, 40, 50), 0xF08010u);
+    EXPECT_EQ(Frame_Rgb(*frame, 41, 50), 0x404040u); // transparent: the background
+    EXPECT_EQ(Frame_Rgb(*frame, 40, 51), 0x0090C0u);
+    // Half of white over 0x40: (255 * 128 + 64 * 127 + 127) / 255 = 160.
+    EXPECT_EQ(Frame_Rgb(*frame, 41, 51), 0xA0A0A0u);
+    EXPECT_EQ(Frame_Rgb(*frame, 42, 50), 0x404040u);
+    // One pass alone shows the byte it fetched in every channel.
+    Render({simdl::Clear(1, 1, 1), simdl::BitmapHandle(3), simdl::BitmapSource(256),
+            simdl::BitmapLayout(kPaletted8, 2, 2), simdl::BitmapSize(0, 0, 0, 2, 2),
+            simdl::BlendFunc(1, 0), simdl::Begin(simdl::kBitmaps), simdl::PaletteSource(4096 + 2),
+            draw, simdl::Display()});
+    EXPECT_EQ(Frame_Rgb(*frame, 40, 50), 0xF0F0F0u);
+    EXPECT_EQ(Frame_Rgb(*frame, 40, 51), 0u);
 }
 
 TEST_F(RenderFixture, BitmapColourIsMultipliedByColorRgbAndCellsStepByCellSize) {
@@ -359,13 +402,81 @@ TEST_F(RenderFixture, CallReturnAndJumpAreFollowedAndLoopsEnd) {
     EXPECT_FALSE(r.reachedDisplay);
 }
 
-TEST_F(RenderFixture, Rotate180TurnsColourAndTags) {
-    Render({simdl::ClearTag(0), simdl::Clear(1, 1, 1), simdl::Tag(5), simdl::PointSize(8),
-            simdl::Begin(simdl::kPoints), simdl::Vertex2ii(1, 2, 0, 0), simdl::Display()});
-    Frame_Rotate180(*frame);
-    EXPECT_EQ(Frame_Rgb(*frame, kFrameWidth - 2, kFrameHeight - 3), kWhite);
-    EXPECT_EQ(Frame_Tag(*frame, kFrameWidth - 2, kFrameHeight - 3), 5);
-    EXPECT_EQ(CountLit(), 1);
+// One lit, tagged pixel at logical (10, 20) and where each REG_ROTATE value
+// puts it on the 320 x 240 panel (worked out by hand from the table in Frame.h).
+struct RotateCase {
+    uint32_t rotate;
+    int panelX, panelY;
+};
+const RotateCase kRotateCases[] = {
+    {0, 10, 20},  {1, 309, 219}, {2, 20, 229}, {3, 299, 10},
+    {4, 309, 20}, {5, 10, 219},  {6, 20, 10},  {7, 299, 229},
+};
+
+TEST_F(RenderFixture, RotationPutsALogicalPixelOnItsPanelPixel) {
+    auto panel = std::make_unique<Frame>();
+    for (const RotateCase& c : kRotateCases) {
+        renderer.Render(std::vector<uint32_t>{simdl::ClearTag(0), simdl::Clear(1, 1, 1),
+                                              simdl::Tag(5), simdl::LineWidth(8),
+                                              simdl::Begin(simdl::kRects),
+                                              simdl::Vertex2ii(10, 20, 0, 0),
+                                              simdl::Vertex2ii(10, 20, 0, 0), simdl::Display()}
+                            .data(),
+                        8, memory, handles, *frame, Rotate_LogicalWidth(c.rotate));
+        Frame_ToPanel(*frame, *panel, c.rotate);
+        int lit = 0;
+        for (int y = 0; y < kFrameHeight; ++y)
+            for (int x = 0; x < kFrameWidth; ++x)
+                lit += Frame_Rgb(*panel, x, y) != 0;
+        EXPECT_EQ(lit, 1) << "rotate " << c.rotate;
+        EXPECT_EQ(Frame_Rgb(*panel, c.panelX, c.panelY), kWhite) << "rotate " << c.rotate;
+        EXPECT_EQ(Frame_Tag(*panel, c.panelX, c.panelY), 5) << "rotate " << c.rotate;
+        int lx = -1, ly = -1;
+        Rotate_ToLogical(c.rotate, c.panelX, c.panelY, lx, ly);
+        EXPECT_EQ(lx, 10) << "rotate " << c.rotate;
+        EXPECT_EQ(ly, 20) << "rotate " << c.rotate;
+    }
+}
+
+TEST_F(RenderFixture, PortraitDrawsOnA240By320Screen) {
+    auto panel = std::make_unique<Frame>();
+    // A full-screen rectangle fills the panel, and the logical corners land on
+    // the four panel corners; x = 240 is already off the logical screen.
+    renderer.Render(
+        std::vector<uint32_t>{
+            simdl::Clear(1, 1, 1), simdl::ColorRgb(0x00FF00), simdl::Begin(simdl::kRects),
+            simdl::Vertex2f(-8, -8), simdl::Vertex2f(4000, 6000), simdl::ColorRgb(0xFF0000),
+            simdl::Begin(simdl::kPoints), simdl::PointSize(8), simdl::Vertex2ii(0, 319, 0, 0),
+            simdl::Vertex2ii(239, 0, 0, 0), simdl::Vertex2ii(240, 100, 0, 0), simdl::Display()}
+            .data(),
+        12, memory, handles, *frame, Rotate_LogicalWidth(2));
+    Frame_ToPanel(*frame, *panel, 2);
+    int green = 0, red = 0;
+    for (int y = 0; y < kFrameHeight; ++y)
+        for (int x = 0; x < kFrameWidth; ++x) {
+            green += Frame_Rgb(*panel, x, y) == 0x00FF00u;
+            red += Frame_Rgb(*panel, x, y) == 0xFF0000u;
+        }
+    EXPECT_EQ(green + red, kFramePixels);
+    EXPECT_EQ(red, 2);
+    EXPECT_EQ(Frame_Rgb(*panel, 319, 239), 0xFF0000u); // logical (0, 319)
+    EXPECT_EQ(Frame_Rgb(*panel, 0, 0), 0xFF0000u);     // logical (239, 0)
+}
+
+TEST(Rotate, PanelAndLogicalMapsAreInverseOnEveryPixel) {
+    for (uint32_t rotate = 0; rotate < 8; ++rotate) {
+        int wrong = 0;
+        for (int y = 0; y < kFrameHeight; ++y)
+            for (int x = 0; x < kFrameWidth; ++x) {
+                int lx, ly, px, py;
+                Rotate_ToLogical(rotate, x, y, lx, ly);
+                wrong += lx < 0 || ly < 0 || lx >= Rotate_LogicalWidth(rotate) ||
+                         ly >= Rotate_LogicalHeight(rotate);
+                Rotate_ToPanel(rotate, lx, ly, px, py);
+                wrong += px != x || py != y;
+            }
+        EXPECT_EQ(wrong, 0) << "rotate " << rotate;
+    }
 }
 
 } // namespace

@@ -1,8 +1,10 @@
-// widget-gallery OUTDIR: draws the widget kinds on five screens of the chip
-// model through the frame loop and writes OUTDIR/widgets-1.png ... -5.png.
+// widget-gallery OUTDIR: draws the widget kinds on six screens of the chip
+// model through the frame loop and writes OUTDIR/widgets-1.png ... -6.png
+// (the sixth: a PALETTED8 picture, drawn in the framework's four passes).
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "GpuAlloc.h"
 #include "GradientBox.h"
 #include "Hal.h"
+#include "Image.h"
 #include "ImageButton.h"
 #include "IntDisplay.h"
 #include "Label.h"
@@ -45,7 +48,7 @@
 
 namespace {
 
-constexpr int kScreens = 5;
+constexpr int kScreens = 6;
 
 struct Gallery {
     FixedLayout screens[kScreens];
@@ -84,7 +87,10 @@ struct Gallery {
     // Screen 5: dials and rings
     DialSet dialSet;
     RingGauge smallRings[2];
-    Label captions[12];
+    // Screen 6: a paletted picture, natural size and stretched
+    Image paletted;
+    Image palettedLarge;
+    Label captions[14];
 };
 
 // Names of the kinds under them, screen by screen.
@@ -94,10 +100,11 @@ struct Caption {
     int x, y;
 };
 const Caption kCaptions[] = {
-    {2, "ScrollPanel", 10, 125}, {2, "ImageButton", 180, 78}, {2, "RotatedImage", 250, 78},
-    {2, "DialKnob", 195, 222},   {3, "ScrollView", 10, 114},  {3, "ScrollList", 170, 114},
-    {3, "ZoomImage", 10, 222},   {3, "RingGauge", 200, 222},  {4, "DialSet", 10, 128},
-    {4, "RingGauge", 10, 222},   {4, "RingGauge", 120, 222},
+    {2, "ScrollPanel", 10, 125},   {2, "ImageButton", 180, 78}, {2, "RotatedImage", 250, 78},
+    {2, "DialKnob", 195, 222},     {3, "ScrollView", 10, 114},  {3, "ScrollList", 170, 114},
+    {3, "ZoomImage", 10, 222},     {3, "RingGauge", 200, 222},  {4, "DialSet", 10, 128},
+    {4, "RingGauge", 10, 222},     {4, "RingGauge", 120, 222},  {5, "PALETTED8", 10, 82},
+    {5, "PALETTED8 x2", 130, 142},
 };
 
 const char* const kViewRows[6] = {"Antenna",  "Battery",   "Carrier",
@@ -105,6 +112,7 @@ const char* const kViewRows[6] = {"Antenna",  "Battery",   "Carrier",
 
 Gallery g_gallery;
 BitmapInfo g_picture;
+BitmapInfo g_paletted;
 
 void Place(Widget* w, int screen, int x, int y, int width, int height) {
     w->flags |= kWidgetActive;
@@ -135,6 +143,39 @@ std::string WritePicture(const std::string& dir) {
 
 BitmapCell Picture(void*) {
     return BitmapCell{&g_picture, 0};
+}
+
+constexpr int kPalettedWidth = 96, kPalettedHeight = 64;
+
+// A PALETTED8 picture: rings of twelve opaque colours around the centre,
+// entry 255 (transparent) in the corners, so that the page shows through.
+// Writes the index file and the palette (b g r a per entry); false on error.
+bool WritePaletted(const std::string& indexPath, const std::string& palettePath) {
+    std::FILE* f = std::fopen(indexPath.c_str(), "wb");
+    if (!f) return false;
+    for (int y = 0; y < kPalettedHeight; ++y)
+        for (int x = 0; x < kPalettedWidth; ++x) {
+            const int dx = 2 * x - kPalettedWidth + 1, dy = 2 * y - kPalettedHeight + 1;
+            const int ring = static_cast<int>(std::sqrt(double(dx * dx + dy * dy))) / 9;
+            std::fputc(ring < 12 ? ring : 255, f);
+        }
+    std::fclose(f);
+    static const uint32_t kColours[12] = {0xFFFFFF, 0xFFE040, 0xFFA020, 0xF05020,
+                                          0xD02060, 0x9030A0, 0x4040D0, 0x2080F0,
+                                          0x20C0C0, 0x30B050, 0x90D030, 0x806040};
+    f = std::fopen(palettePath.c_str(), "wb");
+    if (!f) return false;
+    for (int i = 0; i < 256; ++i) {
+        const uint32_t argb = i < 12 ? 0xFF000000u | kColours[i] : 0;
+        for (int k = 0; k < 4; ++k)
+            std::fputc(static_cast<int>(argb >> (8 * k) & 0xFF), f);
+    }
+    std::fclose(f);
+    return true;
+}
+
+BitmapCell Paletted(void*) {
+    return BitmapCell{&g_paletted, 0};
 }
 
 void Build(void*) {
@@ -265,6 +306,15 @@ void Build(void*) {
     G.smallRings[1].range = [](void*) -> int32_t { return 12; };
     G.smallRings[1].thickness = [](void*) { return 18; };
 
+    Image_Init(&G.paletted);
+    Place(&G.paletted.base, 5, 10, 10, kPalettedWidth, kPalettedHeight);
+    G.paletted.bitmap = Paletted;
+    Image_Init(&G.palettedLarge);
+    Place(&G.palettedLarge.base, 5, 125, 10, 2 * kPalettedWidth, 2 * kPalettedHeight);
+    G.palettedLarge.bitmap = Paletted;
+    G.palettedLarge.scaling = 3; // stretched to the box
+    G.palettedLarge.autoSize = 0;
+
     int n = 0;
     for (const Caption& c : kCaptions) {
         Label& label = G.captions[n++];
@@ -298,7 +348,9 @@ int main(int argc, char** argv) {
     std::string dir = argv[1];
     ::mkdir(dir.c_str(), 0777);
     std::string picture = WritePicture(dir);
-    if (picture.empty()) {
+    const std::string palettedIndex = dir + "/gallery-paletted.bin";
+    const std::string palettedPalette = dir + "/gallery-paletted.pal";
+    if (picture.empty() || !WritePaletted(palettedIndex, palettedPalette)) {
         std::fprintf(stderr, "widget-gallery: cannot write into %s\n", dir.c_str());
         return 1;
     }
@@ -319,6 +371,14 @@ int main(int argc, char** argv) {
                            1,
                            0};
     g_picture.file = picture.c_str();
+    g_paletted = g_picture;
+    g_paletted.width = kPalettedWidth;
+    g_paletted.height = kPalettedHeight;
+    g_paletted.stride = kPalettedWidth;
+    g_paletted.format = BITMAP_PALETTED8;
+    g_paletted.size = kPalettedWidth * kPalettedHeight;
+    g_paletted.file = palettedIndex.c_str();
+    g_paletted.paletteFile = palettedPalette.c_str();
 
     ChipOptions options;
     options.startActive = true;
@@ -350,6 +410,8 @@ int main(int argc, char** argv) {
     if (quiet) ::dup2(saved, 1);
     ::close(saved);
     std::remove(picture.c_str());
+    std::remove(palettedIndex.c_str());
+    std::remove(palettedPalette.c_str());
     for (int screen = 0; screen < kScreens; ++screen)
         std::printf("%s/widgets-%d.png\n", dir.c_str(), screen + 1);
     Gfx_SetHal(nullptr);
