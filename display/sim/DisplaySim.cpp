@@ -301,7 +301,16 @@ std::string DisplaySim_PageLogLine(uint32_t frame, uint64_t ms) {
     const int splash = frameState.splashImage;
     const bool splashShown = splash >= 1 && splash <= 3 && navigation.saverPhase < 0;
     line += "], \"edit\": " + std::to_string(int(navigation.editMode)) +
-            ", \"splash\": " + std::to_string(splashShown ? splash : 0) + "}";
+            ", \"splash\": " + std::to_string(splashShown ? splash : 0);
+    // Where the operator is: saver phase (-1 menu), menu entry, open
+    // configuration screen (-1 none) and its focused field.
+    const int config = navigation.configIndex;
+    const bool configOpen = config >= 0 && config < kConfigScreenCount;
+    line += ", \"nav\": {\"saver\": " + std::to_string(navigation.saverPhase) +
+            ", \"entry\": " + std::to_string(navigation.statusIndex) +
+            ", \"config\": " + std::to_string(configOpen ? config : -1) +
+            ", \"focus\": " + std::to_string(configOpen ? navigation.focusIndex[config] : -1) +
+            "}}";
     return line;
 }
 
