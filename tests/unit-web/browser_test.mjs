@@ -28,6 +28,7 @@ function fatal(message) {
 }
 
 if (!unitWeb || !outDir) fatal('usage: node browser_test.mjs UNIT_WEB OUT_DIR [CAPTURES_REPLAY]');
+if (replayRunner && !fs.existsSync(replayRunner)) fatal(`no replay runner at ${replayRunner}: build captures_replay`);
 if (!fs.existsSync(chromiumPath)) fatal(`no Chromium at ${chromiumPath} (Debian package chromium)`);
 let chromium;
 try {

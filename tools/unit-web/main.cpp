@@ -62,6 +62,7 @@ int Usage(const std::string& problem) {
 // calls between fork and exec.
 pid_t Spawn(const std::vector<std::string>& args, std::vector<std::pair<int, int>> fds) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
