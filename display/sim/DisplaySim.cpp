@@ -192,7 +192,7 @@ void StreamFrame(const simrender::Frame& frame) {
             StreamWrite(png.data(), png.size());
         }
     }
-    const std::string line = DisplaySim_PageLogLine(run.frameNumber, ms);
+    const std::string line = DisplaySim_PageLogLine(run.frameNumber, ms, true);
     const std::string pages = line.substr(line.find("\"pages\""));
     if (pages != run.streamPages) {
         run.streamPages = pages;
@@ -287,7 +287,7 @@ std::string DisplaySim_TextLogLine(uint32_t frame, uint64_t ms, const std::vecto
     return line;
 }
 
-std::string DisplaySim_PageLogLine(uint32_t frame, uint64_t ms) {
+std::string DisplaySim_PageLogLine(uint32_t frame, uint64_t ms, bool withNavigation) {
     std::string line = "{\"frame\": " + std::to_string(frame) + ", \"ms\": " + std::to_string(ms) +
                        ", \"pages\": [";
     bool first = true;
@@ -301,7 +301,17 @@ std::string DisplaySim_PageLogLine(uint32_t frame, uint64_t ms) {
     const int splash = frameState.splashImage;
     const bool splashShown = splash >= 1 && splash <= 3 && navigation.saverPhase < 0;
     line += "], \"edit\": " + std::to_string(int(navigation.editMode)) +
-            ", \"splash\": " + std::to_string(splashShown ? splash : 0) + "}";
+            ", \"splash\": " + std::to_string(splashShown ? splash : 0);
+    if (!withNavigation) return line + "}";
+    // Where the operator is: saver phase (-1 menu), menu entry, open
+    // configuration screen (-1 none) and its focused field.
+    const int config = navigation.configIndex;
+    const bool configOpen = config >= 0 && config < kConfigScreenCount;
+    line += ", \"nav\": {\"saver\": " + std::to_string(navigation.saverPhase) +
+            ", \"entry\": " + std::to_string(navigation.statusIndex) +
+            ", \"config\": " + std::to_string(configOpen ? config : -1) +
+            ", \"focus\": " + std::to_string(configOpen ? navigation.focusIndex[config] : -1) +
+            "}}";
     return line;
 }
 

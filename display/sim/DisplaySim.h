@@ -47,8 +47,9 @@ std::string DisplaySim_TextLogLine(uint32_t frame, uint64_t ms, const std::vecto
 
 // One line of the page log: {"frame": N, "ms": T, "pages": [...], "edit": E, "splash": S}
 // with the active pages by name in slot order, edit mode, and the splash
-// picture covering the screen (0 none).
-std::string DisplaySim_PageLogLine(uint32_t frame, uint64_t ms);
+// picture covering the screen (0 none).  With the navigation (the live
+// stream), also "nav": {"saver": P, "entry": N, "config": C, "focus": F}.
+std::string DisplaySim_PageLogLine(uint32_t frame, uint64_t ms, bool withNavigation = false);
 
 // The live stream is a sequence of records, each a header line and, for
 // frames, the PNG bytes right after it:

@@ -4,7 +4,7 @@
 //                                [--stream FILE] [--line-log FILE] [--wire-log FILE]
 //                                [--coproc-faults PERCENT] [--regid-delay READS]
 //                                [--garbage-reads PERMILLE] [--fault-seed N]
-//                                [--stats FILE]
+//                                [--stats FILE] [--control FILE]
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +30,7 @@ int Usage(const char* problem) {
                  "[--text-log FILE] [--page-log FILE] [--seconds S] [--stream FILE]\n"
                  "       [--line-log FILE] [--wire-log FILE] [--coproc-faults PERCENT]\n"
                  "       [--regid-delay READS] [--garbage-reads PERMILLE] [--fault-seed N]\n"
-                 "       [--stats FILE]\n",
+                 "       [--stats FILE] [--control FILE]\n",
                  problem);
     return 2;
 }
@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
             if (!ParseCount(value, 0, 1000, &permille))
                 return Usage("--garbage-reads needs a per-mille figure from 0 to 1000");
             options.faults.garbageReadPermille = int(permille);
+        } else if (arg == "--control") {
+            options.faults.controlFile = Absolute(value);
         } else if (arg == "--fault-seed") {
             long seed = 0;
             if (!ParseCount(value, 0, 0xFFFFFFFL, &seed))

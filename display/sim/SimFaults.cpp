@@ -4,6 +4,7 @@
 
 #include "BusPins.h"
 #include "ChipModel.h"
+#include "SimControl.h"
 #include "SimWire.h"
 
 namespace {
@@ -56,10 +57,12 @@ void SimFaults_ConfigureChip(ChipModel& chip, const SimFaultOptions& options) {
     faults.options = options;
     faults.random = options.seed != 0 ? options.seed : 1;
     chip.Options().regIdDelayReads = options.regIdDelayReads;
+    if (!options.controlFile.empty()) SimControl_Start(options.controlFile);
 }
 
 void SimFaults_AttachWire(ChipModel& chip) {
-    if (faults.options.garbageReadPermille <= 0) return;
+    // With run-time switches the filter is in place from the start, idle at 0.
+    if (faults.options.garbageReadPermille <= 0 && faults.options.controlFile.empty()) return;
     garbage.chip = &chip;
     SimWire_AttachChip(&garbage);
     // The chip only needs these lines; the filter passes them on.
@@ -71,6 +74,21 @@ void SimFaults_AttachWire(ChipModel& chip) {
 // the display's reactions against it.
 void SimFaults_OnFrame(ChipModel& chip) {
     faults.framesRunning = true;
+    if (!faults.options.controlFile.empty()) {
+        const SimControlRequest asked = SimControl_Take();
+        if (asked.coprocessorPercent >= 0)
+            faults.options.coprocessorFaultPercent = asked.coprocessorPercent;
+        if (asked.garbagePermille >= 0) {
+            faults.options.garbageReadPermille = asked.garbagePermille;
+            std::fprintf(stderr, "sim: garbage reads now %d per mille\n", asked.garbagePermille);
+        }
+        for (int i = 0; i < asked.faultsNow; ++i) {
+            chip.InjectCoprocessorFault();
+            ++faults.coprocessorFaults;
+            std::fprintf(stderr, "sim: co-processor fault injected after frame %u (asked)\n",
+                         faults.frame + 1);
+        }
+    }
     ++faults.frame;
     if (faults.flippedBits != faults.reportedBits && faults.frame % 60 == 0) {
         std::fprintf(stderr, "sim: %llu read bits flipped so far\n",

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class ChipModel;
 
@@ -12,6 +13,7 @@ struct SimFaultOptions {
     int regIdDelayReads = 0;         // REG_ID reads that still read 0 after ACTIVE
     int garbageReadPermille = 0;     // chance per MISO bit, once frames run, of a flipped bit
     uint32_t seed = 1;               // the same seed gives the same faults
+    std::string controlFile;         // run-time switches (SimControl.h); empty: none
 };
 
 // Before the chip is attached: options the chip model has itself.

@@ -30,7 +30,13 @@ std::vector<std::string> Lines(const std::string& text) {
 
 std::vector<Capture> Captures_List(const std::string& kind, const std::string& extension) {
     std::vector<Capture> out;
-    const std::string folder = std::string(MARLUNE_SOURCE_DIR) + "/tests/captures/" + kind;
+    // MARLUNE_CAPTURES_DIR replays another corpus of the same layout (a
+    // recording downloaded from the live view, before it joins this one).
+    const char* other = std::getenv("MARLUNE_CAPTURES_DIR");
+    const std::string folder =
+        (other && *other ? std::string(other)
+                         : std::string(MARLUNE_SOURCE_DIR) + "/tests/captures") +
+        "/" + kind;
     DIR* dir = opendir(folder.c_str());
     if (!dir) return out;
     while (dirent* entry = readdir(dir)) {

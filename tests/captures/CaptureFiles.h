@@ -16,7 +16,8 @@ struct Capture {
     std::string expectPath;
 };
 
-// The captures of one folder whose input ends in `extension`, sorted by name.
+// The captures of one folder whose input ends in `extension`, sorted by name;
+// the folder is tests/captures/KIND, or $MARLUNE_CAPTURES_DIR/KIND when set.
 std::vector<Capture> Captures_List(const std::string& kind, const std::string& extension);
 
 bool Captures_ReadFile(const std::string& path, std::string* text);

@@ -61,4 +61,30 @@ flipped=$(grep '^sim: .* read bits flipped' display.out | tail -n 1 | awk '{ pri
 ((${flipped:-0} > 0)) || e2e_fail "garbage: no read bit was flipped"
 cd ..
 
-echo "PASS: $injected co-processor faults reset, REG_ID late by $late reads, $flipped read bits flipped"
+# The same faults switched on while the display runs (--control, as the
+# live view's fault buttons do): one co-processor fault, then garbage reads.
+# Standard output and error share display.out and a line may start
+# mid-line, so these patterns are not anchored at the start.
+mkdir -p control && cd control
+rm -f control.fifo && mkfifo control.fifo
+exec {control}<>control.fifo # held open both ways: neither side waits for the other
+e2e_service control 0 --scenario ../keys.txt
+e2e_display --port "$PORT" --text-log texts.jsonl --control control.fifo
+e2e_wait_for 20 texts.jsonl '"text": "CHIP-OK"' || e2e_fail "control: values never shown"
+grep -q 'sim: co-processor fault injected' display.out && e2e_fail "control: a fault before it was asked for"
+echo coproc-fault >&"$control"
+e2e_wait_for 10 display.out 'sim: co-processor fault injected .*\(asked\)$' || e2e_fail "control: no fault injected"
+e2e_wait_for 10 display.out 'Co-processor fault, resetting the co-processor$' || e2e_fail "control: no reset"
+echo garbage-reads 20 >&"$control"
+e2e_wait_for 10 display.out 'sim: .* read bits flipped' || e2e_fail "control: no read bit flipped"
+echo garbage-reads 0 >&"$control"
+echo 'no such request' >&"$control"
+e2e_wait_for 10 display.out 'sim: control: unknown request: no such request$' || e2e_fail "control: bad line not reported"
+e2e_display_alive
+wait "$SERVICE_PID" || e2e_fail "control: keys not taken"
+kill -TERM "$DISPLAY_PID"
+e2e_display_ends 5
+exec {control}>&-
+cd ..
+
+echo "PASS: $injected co-processor faults reset, REG_ID late by $late reads, $flipped read bits flipped; the same asked for at run time"

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,8 +84,11 @@ class SimLinkTest : public ::testing::Test {
     // Starts the program with `scenario` (none: the demo) and extra options.
     void Spawn(const std::string& scenario, std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {STATUS_SERVICE_SIM, "--log",
-                                         (dir_ / "commands.log").string(), "--data-dir",
-                                         (dir_ / "data").string()};
+                                         (dir_ / "commands.log").string()};
+        if (!ownDataDir_) {
+            args.push_back("--data-dir");
+            args.push_back((dir_ / "data").string());
+        }
         if (!scenario.empty()) {
             std::ofstream(dir_ / "scenario.txt") << scenario;
             args.push_back("--scenario");
@@ -142,8 +146,17 @@ class SimLinkTest : public ::testing::Test {
         return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // The raw wait status once the program ended; -1 when it did not.
+    int WaitStatus() {
+        int status = -1;
+        if (!WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; })) return -1;
+        pid_ = -1;
+        return status;
+    }
+
     fs::path dir_;
     pid_t pid_ = -1;
+    bool ownDataDir_ = false; // no --data-dir: the program makes its own folder
     DisplayState frame_{};
 };
 
@@ -262,6 +275,99 @@ TEST_F(SimLinkTest, DemoSendsDataFilesAndStatus) {
     EXPECT_STREQ(frame_.uhfCompatName, "Quillwave 4"); // entry 2 of the demo's file
     EXPECT_EQ(printed.find("ERROR"), std::string::npos) << printed;
     EXPECT_TRUE(fs::exists(dir_ / "data" / "uhf_channels.txt"));
+}
+
+// Without --data-dir the program makes its folder under $TMPDIR and removes
+// it on every way out: the end of its scenario, a failed start and a signal.
+TEST_F(SimLinkTest, OwnDataFolderGoesOnEveryWayOut) {
+    const int taken = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(taken, 1), 0);
+    socklen_t length = sizeof address;
+    getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string takenPort = std::to_string(ntohs(address.sin_port));
+
+    enum class End { kScenarioExit, kFailedStart, kSignal };
+    struct Case {
+        const char* what;
+        std::string scenario;
+        std::vector<std::string> extra;
+        End end;
+        int signal;
+    } cases[] = {
+        {"scenario exit", "datafiles\nexit\n", {}, End::kScenarioExit, 0},
+        {"port taken", "exit\n", {"--port", takenPort}, End::kFailedStart, 0},
+        {"log not writable", "exit\n", {"--log", "/no/such/folder/log"}, End::kFailedStart, 0},
+        {"SIGTERM", "datafiles\n", {}, End::kSignal, SIGTERM},
+        {"SIGINT", "datafiles\n", {}, End::kSignal, SIGINT},
+        {"SIGHUP", "datafiles\n", {}, End::kSignal, SIGHUP},
+    };
+    const fs::path tmp = dir_ / "tmp";
+    ownDataDir_ = true;
+    for (const Case& c : cases) {
+        fs::remove_all(tmp);
+        fs::create_directory(tmp);
+        fs::remove(dir_ / "port");
+        setenv("TMPDIR", tmp.c_str(), 1);
+        Spawn(c.scenario, c.extra);
+        unsetenv("TMPDIR");
+        int status = -1;
+        if (c.end == End::kFailedStart) {
+            status = WaitStatus();
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.what;
+        } else {
+            Connect();
+            // The data files are written once the display is there.
+            EXPECT_TRUE(WaitFor([&] {
+                            for (const auto& entry : fs::directory_iterator(tmp))
+                                if (fs::exists(entry.path() / "mount_points.txt")) return true;
+                            return false;
+                        }) ||
+                        c.end == End::kScenarioExit)
+                << c.what;
+            if (c.end == End::kSignal) kill(pid_, c.signal);
+            status = WaitStatus();
+            StatusLink_Stop();
+            if (c.end == End::kSignal) {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.what;
+            } else {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+            }
+        }
+        EXPECT_TRUE(fs::is_empty(tmp)) << c.what << ": " << fs::directory_iterator(tmp)->path();
+        AppCore_ResetForTest();
+    }
+    close(taken);
+}
+
+// Directives read from --control play at once beside the scenario; those
+// that steer the scenario are refused; "close" drops the display.
+TEST_F(SimLinkTest, ControlDirectivesPlayAtOnce) {
+    const fs::path control = dir_ / "control";
+    ASSERT_EQ(mkfifo(control.c_str(), 0600), 0);
+    Spawn("send @cpu,5\n",
+          {"--control", control.string(), "--traffic", (dir_ / "traffic").string()});
+    Connect();
+    ASSERT_TRUE(SnapshotUntil([](const DisplayState& s) { return s.cpuLoad == 5; }));
+    std::ofstream requests(control);
+    requests << "send @cpu,66\nexpect @never\nbogus 1\nmark\ngarbage 50\n" << std::flush;
+    EXPECT_TRUE(SnapshotUntil([](const DisplayState& s) { return s.cpuLoad == 66; }));
+    EXPECT_TRUE(WaitFor([&] {
+        return ReadText(dir_ / "stderr").find("control: garbage 50") != std::string::npos;
+    }));
+    requests << "close\n" << std::flush;
+    EXPECT_TRUE(
+        WaitFor([&] { return ReadText(dir_ / "traffic").find(" down\n") != std::string::npos; }));
+    const std::string said = ReadText(dir_ / "stderr");
+    EXPECT_NE(said.find("control: not at run time: expect @never"), std::string::npos) << said;
+    EXPECT_NE(said.find("control: not at run time: mark"), std::string::npos) << said;
+    EXPECT_NE(said.find("bogus"), std::string::npos) << said;
+    EXPECT_NE(said.find("control: send @cpu,66"), std::string::npos) << said;
+    EXPECT_NE(said.find("connection closed"), std::string::npos) << said;
+    StatusLink_Stop();
 }
 
 } // namespace

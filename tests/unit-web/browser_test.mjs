@@ -1,15 +1,18 @@
 // The unit's page in headless Chromium: first picture, a key from the
-// keyboard and one from the on-screen keypad, the pages they lead to, the
-// traffic list, a second browser on the same frames, and a browser that
-// leaves while the unit goes on.
-//   node browser_test.mjs UNIT_WEB OUT_DIR
-import { spawn } from 'node:child_process';
+// keyboard and one pressed through its label, what is shown named by page
+// and kind, the key highlighted in the traffic, the filter and the pause, a
+// second browser on the same frames and one that leaves, a co-processor
+// fault asked for from its button, a restart of the service with the
+// display's reconnection, and the downloaded recording replayed by the
+// replay runner.
+//   node browser_test.mjs UNIT_WEB OUT_DIR [CAPTURES_REPLAY]
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 
-const [unitWeb, outDir] = process.argv.slice(2);
+const [unitWeb, outDir, replayRunner] = process.argv.slice(2);
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 let failures = 0, passes = 0;
 
@@ -24,7 +27,8 @@ function fatal(message) {
   process.exit(1);
 }
 
-if (!unitWeb || !outDir) fatal('usage: node browser_test.mjs UNIT_WEB OUT_DIR');
+if (!unitWeb || !outDir) fatal('usage: node browser_test.mjs UNIT_WEB OUT_DIR [CAPTURES_REPLAY]');
+if (replayRunner && !fs.existsSync(replayRunner)) fatal(`no replay runner at ${replayRunner}: build captures_replay`);
 if (!fs.existsSync(chromiumPath)) fatal(`no Chromium at ${chromiumPath} (Debian package chromium)`);
 let chromium;
 try {
@@ -36,7 +40,10 @@ fs.mkdirSync(outDir, { recursive: true });
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'unit-web-test-'));
 const portFile = path.join(work, 'port');
-const unit = spawn(unitWeb, ['--http-port', '0', '--port-file', portFile], { stdio: ['ignore', 'ignore', 'pipe'] });
+const unitTmp = path.join(work, 'tmp');
+fs.mkdirSync(unitTmp);
+const unit = spawn(unitWeb, ['--http-port', '0', '--port-file', portFile],
+                   { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, TMPDIR: unitTmp } });
 let unitLog = '';
 unit.stderr.on('data', (d) => { unitLog += d; });
 const unitExit = new Promise((resolve) => unit.on('exit', (code, signal) => resolve({ code, signal })));
@@ -51,20 +58,24 @@ async function waitFor(what, test, ms = 15000) {
   }
 }
 
-const reached = (what, test) => waitFor(what, test).then(() => true, (e) => { console.log(e.message); return false; });
+const reached = (what, test, ms) => waitFor(what, test, ms).then(() => true, (e) => { console.log(e.message); return false; });
 
 const panelOf = (page) => page.evaluate(() => {
   const img = document.getElementById('panel');
   return { n: Number(img.dataset.frame), src: img.src };
 });
 const textOf = (page, id) => page.evaluate((i) => document.getElementById(i).textContent, id);
+const traffic = (page, selector = '#traffic li') => page.$$eval(selector, (items) => items.map((li) => li.textContent));
+// Lines with their times: [seconds, text].
+const timed = (page, selector) => page.$$eval(selector, (items) =>
+  items.map((li) => [Number(li.querySelector('time').textContent), li.textContent]));
 
-let browser;
+let browser, recording = null;
 try {
   const port = await waitFor('the page port', () => fs.existsSync(portFile) && fs.readFileSync(portFile, 'utf8').trim());
   const url = `http://127.0.0.1:${port}/`;
   browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
-  const context = await browser.newContext({ viewport: { width: 1200, height: 720 }, acceptDownloads: true });
+  const context = await browser.newContext({ viewport: { width: 1280, height: 1000 }, acceptDownloads: true });
   const page = await context.newPage();
   const external = [];
   page.on('request', (r) => { if (!r.url().startsWith(url) && !r.url().startsWith('data:')) external.push(r.url()); });
@@ -73,11 +84,16 @@ try {
   await waitFor('the first picture', async () => (await panelOf(page)).n > 0);
   // The demo starts on the first status page once the splash is gone.
   await waitFor('the first status page', async () =>
-    (await textOf(page, 'pages')).includes('PositionStatusPage') && (await textOf(page, 'mode')) === 'browsing');
+    (await textOf(page, 'shown')) === 'PositionStatusPage');
+  check((await textOf(page, 'kind')) === 'status page', 'the shown page named with its kind');
+  check((await textOf(page, 'edit')) === 'not editing' && (await textOf(page, 'nav')) === 'menu entry 0',
+        'edit mode and navigation shown');
   check((await textOf(page, 'link')) === 'up', 'link shown as up');
   check(/^\d+(\.\d)? frames\/s$/.test(await textOf(page, 'fps')), 'frame rate shown');
   check(await page.evaluate(() => getComputedStyle(document.getElementById('panel')).imageRendering) === 'pixelated',
         'panel scaled without smoothing');
+  const labels = await page.$$eval('#keypad button', (b) => b.map((x) => x.getAttribute('aria-label')));
+  check(labels.join(' ') === 'Home Up Back Left OK Right Down', 'the keypad holds the unit\'s keys: ' + labels.join(' '));
 
   // A second browser on the same unit.
   const other = await (await browser.newContext()).newPage();
@@ -86,10 +102,11 @@ try {
 
   const before = await panelOf(page);
   await page.keyboard.press('ArrowRight');
-  check(await reached('the next status page', async () => (await textOf(page, 'pages')).includes('HeadingStatusPage')),
-        '"r" from the keyboard: the next status page');
+  check(await reached('the next status page', async () => (await textOf(page, 'shown')) === 'HeadingStatusPage'),
+        '"Right" from the keyboard: the next status page');
   check(await reached('its picture', async () => (await panelOf(page)).src !== before.src), '... with a new picture');
-  check((await textOf(page, 'screen')) === 'status entry 1', '... and status entry 1 sent');
+  check(await reached('"@current_screen,1"', async () => (await textOf(page, 'nav-sent')) === '1'),
+        '... and "@current_screen,1" sent');
 
   // Both browsers settle on the same picture of the same frame.
   const same = await waitFor('both browsers on one frame', async () => {
@@ -97,25 +114,87 @@ try {
     return a.n === b.n && a.n > before.n ? [a, b] : null;
   }).catch(() => null);
   check(same && same[0].src === same[1].src, 'second browser sees the same frames');
-
   // The second browser leaves while pictures are coming; the unit goes on.
   await other.context().close();
 
+  // A key pressed through its label.
   const headingStatus = await panelOf(page);
-  await page.click('#keypad button[data-key="o"]');
-  check(await reached('the configuration page', async () => (await textOf(page, 'pages')).includes('HeadingConfigPage')),
-        '"o" from the keypad: its configuration page');
+  await page.getByRole('button', { name: 'OK', exact: true }).click();
+  check(await reached('the configuration page', async () => (await textOf(page, 'shown')) === 'HeadingConfigPage'),
+        '"OK" pressed through its label: its configuration page');
+  check((await textOf(page, 'kind')) === 'configuration page', '... named a configuration page');
+  check(await reached('the navigation', async () => (await textOf(page, 'nav')).includes('configuration screen 1 open')),
+        '... navigation: ' + await textOf(page, 'nav'));
   check(await reached('its picture', async () => (await panelOf(page)).src !== headingStatus.src),
         '... with a new picture');
 
-  const commands = await page.$$eval('#traffic li.command', (items) => items.map((li) => li.textContent));
-  check(commands.some((c) => c.includes('@current_screen,1')), 'traffic shows "@current_screen,1"');
-  const firstLine = await page.$eval('#traffic li', (li) => li.querySelector('time').textContent.trim());
-  const lastLine = await page.$eval('#traffic li:last-child', (li) => li.querySelector('time').textContent.trim());
-  check(Number(firstLine) >= Number(lastLine), 'traffic newest first');
+  // The key stands out in the traffic.
+  check(await reached('the key in the traffic', async () => (await traffic(page, '#traffic li.key')).some((t) => t.includes('key OK (o)'))),
+        'the key shows in the traffic as a key');
+  const colours = await page.evaluate(() => {
+    const of = (s) => { const li = document.querySelector(s); return li && getComputedStyle(li).backgroundColor; };
+    return { key: of('#traffic li.key'), sent: of('#traffic li.sent') };
+  });
+  check(colours.key && colours.key !== colours.sent, `... highlighted (${colours.key} beside ${colours.sent})`);
+  const linkItem = await traffic(page, '#traffic li.link');
+  check(linkItem.some((t) => t.includes('link up')), 'the link event shows in the traffic');
+  const wraps = await page.$eval('#traffic li', (li) => getComputedStyle(li).whiteSpace);
+  check(wraps === 'pre-wrap', 'long lines wrap');
 
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
-  const saved = fs.readFileSync(await download.path());
+  // The filter.
+  await page.fill('#filter', 'current_screen');
+  const filtered = await traffic(page);
+  check(filtered.length > 0 && filtered.every((t) => t.includes('current_screen')),
+        `the filter keeps only matching lines (${filtered.length})`);
+  await page.fill('#filter', '');
+  check((await traffic(page)).length > filtered.length, '... and all come back when it is cleared');
+
+  // Pause and resume.
+  await page.click('#pause');
+  const heldLines = (await traffic(page)).length;
+  await waitFor('new lines while paused', async () => / new\)/.test(await textOf(page, 'traffic-count')), 5000);
+  check((await traffic(page)).length === heldLines, 'paused: the list holds still');
+  await page.click('#pause');
+  check((await traffic(page)).length > heldLines, 'resumed: the lines that came meanwhile are shown');
+
+  // A fault from its button, and what the display did about it.
+  const beforeFault = await panelOf(page);
+  await page.click('button[data-fault="coproc"]');
+  check(await reached('the display\'s reset', async () => (await traffic(page, '#traffic li.display')).some((t) => t.includes('Co-processor fault, resetting the co-processor'))),
+        'co-processor fault button: the display resets its co-processor');
+  check(await reached('pictures after the fault', async () => (await panelOf(page)).n > beforeFault.n),
+        '... and goes on drawing');
+
+  // A restart of the service: the display's link goes and comes back.
+  const restartAt = Date.now();
+  await page.click('#restart');
+  check(await reached('the restart', async () => (await textOf(page, 'restarts')) === '1'), 'the service restarted from the page');
+  check(await reached('the lost link', async () => (await traffic(page, '#traffic li.link.lost')).length > 0),
+        '... the traffic shows the link lost');
+  check(await reached('the display\'s own note', async () => (await traffic(page, '#traffic li.display')).some((t) => t.includes('Status link lost'))),
+        '... the display says it lost the link');
+  const lostAt = (await timed(page, '#traffic li.link.lost'))[0][0];
+  const after = async (selector, text) => (await timed(page, selector)).some(([t, line]) => line.includes(text) && t > lostAt);
+  check(await reached('the new connection', () => after('#traffic li.link', 'link up')), '... a new connection');
+  check(await reached('"@current_screen" again', () => after('#traffic li.command', '@current_screen,')), '... "@current_screen" sent again');
+  check(await reached('"@appversion" again', () => after('#traffic li.command', '@appversion')), '... "@appversion" sent again');
+  check((await textOf(page, 'link')) === 'up', '... the link shown up again');
+  const redrawn = await panelOf(page);
+  check(await reached('the page drawn again', async () => (await panelOf(page)).n > redrawn.n && (await textOf(page, 'shown')) !== ''),
+        '... and the page drawn again (' + (Date.now() - restartAt) + ' ms)');
+
+  // The bus meter shows a figure or a dash while the display has none.
+  const meter = await textOf(page, 'pin-ops');
+  check(meter === '\u2013' || /^[\d,]+$/.test(meter), 'bus meter: pin operations/s ' + meter);
+
+  // The recording of the run.
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
+  recording = fs.readFileSync(await download.path(), 'utf8');
+  check(/^sent \d+ @input,o$/m.test(recording) && /^command \d+ @current_screen,1$/m.test(recording) &&
+        /^link \d+ down$/m.test(recording), 'the recording holds keys, commands and link events');
+
+  const [png] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+  const saved = fs.readFileSync(await png.path());
   check(saved.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])),
         'Save PNG gives a PNG file');
   check(external.length === 0, 'nothing loaded from elsewhere' + (external.length ? ': ' + external[0] : ''));
@@ -134,6 +213,31 @@ check(stillRunning, 'unit still running after the browsers left');
 unit.kill('SIGTERM');
 const end = await Promise.race([unitExit, new Promise((r) => setTimeout(() => r(null), 10000))]);
 check(end && end.code === 0, 'SIGTERM ends the unit with status 0');
+check(fs.readdirSync(unitTmp).length === 0, 'no temporary folder left behind');
+
+// The downloaded recording replayed by the replay runner: once to write what
+// it shows, once more to compare with that.
+if (replayRunner && recording) {
+  const corpus = path.join(work, 'corpus');
+  fs.mkdirSync(path.join(corpus, 'pages'), { recursive: true });
+  fs.writeFileSync(path.join(corpus, 'pages', 'downloaded.traffic'), recording);
+  const replay = (update) => spawnSync(replayRunner, ['--gtest_filter=Recorded/PageCapture.*'], {
+    encoding: 'utf8', timeout: 120000,
+    env: { ...process.env, MARLUNE_CAPTURES_DIR: corpus, MARLUNE_CAPTURES_UPDATE: update ? '1' : '0' },
+  });
+  const first = replay(true);
+  const expect = path.join(corpus, 'pages', 'downloaded.expect');
+  const shown = fs.existsSync(expect) ? fs.readFileSync(expect, 'utf8') : '';
+  check(first.status === 0 && /pages_downloaded/.test(first.stdout), 'the replay runner replays the recording');
+  check(/screen after step \d+ at \d+ ms \(key o\):\n  pages HeadingConfigPage/.test(shown),
+        '... "OK" leads to the heading configuration page there too');
+  const second = replay(false);
+  check(second.status === 0 && /\[  PASSED  \] 1 test/.test(second.stdout), '... and replays the same again');
+  if (second.status !== 0) console.log(second.stdout.split('\n').slice(-15).join('\n'));
+} else if (replayRunner) {
+  check(false, 'a recording to replay');
+}
+
 if (failures) console.log(unitLog.split('\n').slice(-20).join('\n'));
 fs.rmSync(work, { recursive: true, force: true });
 console.log(`browser: ${passes} passed, ${failures} failed`);

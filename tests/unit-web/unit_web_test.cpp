@@ -1,13 +1,22 @@
 // The live view's own parts: reading the two programs' streams, the event
-// hub, and the server with several browsers, one of them leaving mid-event.
+// hub, the server with several browsers (one of them leaving mid-event),
+// the server's limits against hostile clients, what a run keeps, and the
+// program's temporary folder on every way out.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -15,8 +24,11 @@
 
 #include "EventHub.h"
 #include "ServiceSim.h"
+#include "UnitRun.h"
 #include "UnitStreams.h"
 #include "WebServer.h"
+
+extern char** environ;
 
 namespace {
 
@@ -200,16 +212,21 @@ TEST(Hub, BrowserBehindTheBacklogGetsTheStateAgain) {
 class ServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        server_.reset(new WebServer(hub_, [this](char key) {
+        UnitControls controls;
+        controls.key = [this](char key) {
             std::lock_guard<std::mutex> hold(lock_);
             keys_ += key;
-            return acceptKeys_;
-        }));
-        ASSERT_TRUE(server_->Bind("127.0.0.1", 0));
+            return acceptKeys_.load();
+        };
+        server_.reset(new WebServer(hub_, controls));
+        std::string error;
+        ASSERT_TRUE(server_->Bind("127.0.0.1", 0, &error)) << error;
         serving_ = std::thread([this] { server_->Run(); });
-        httplib::Client probe("127.0.0.1", server_->Port());
-        for (int i = 0; i < 200 && !probe.Get("/"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // The page's own origin, which every POST of the page carries.
+    std::string Origin() const { return "http://127.0.0.1:" + std::to_string(server_->Port()); }
+    httplib::Result PostKey(httplib::Client& client, const std::string& key) {
+        return client.Post("/key", {{"Origin", Origin()}}, key, "text/plain");
     }
     void TearDown() override {
         server_->Stop();
@@ -225,7 +242,7 @@ class ServerTest : public ::testing::Test {
     std::thread serving_;
     std::mutex lock_;
     std::string keys_;
-    bool acceptKeys_ = true;
+    std::atomic<bool> acceptKeys_{true};
 };
 
 TEST_F(ServerTest, KeysReachTheServiceOnlyWhenTheyAreKeys) {
@@ -234,14 +251,14 @@ TEST_F(ServerTest, KeysReachTheServiceOnlyWhenTheyAreKeys) {
                                                  {"rr", 400}, {"", 400},    {"R", 400}};
     std::string expected;
     for (const auto& c : cases) {
-        auto res = client.Post("/key", c.first, "text/plain");
+        auto res = PostKey(client, c.first);
         ASSERT_TRUE(res) << c.first;
         EXPECT_EQ(res->status, c.second) << c.first;
         if (c.second == 204) expected += c.first[0];
     }
     EXPECT_EQ(Keys(), expected);
     acceptKeys_ = false;
-    auto res = client.Post("/key", "u", "text/plain");
+    auto res = PostKey(client, "u");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 503);
 }
@@ -323,7 +340,8 @@ TEST_F(ServerTest, TwoBrowsersSeeTheSameFramesAndOneLeavingMidEventHarmsNone) {
     address.sin_port = htons(uint16_t(server_->Port()));
     inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
     ASSERT_EQ(connect(leaver, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    const std::string request = "GET /events HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string request =
+        "GET /events HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server_->Port()) + "\r\n\r\n";
     ASSERT_EQ(send(leaver, request.data(), request.size(), 0), ssize_t(request.size()));
 
     const auto one = Picture(1);
@@ -350,9 +368,468 @@ TEST_F(ServerTest, TwoBrowsersSeeTheSameFramesAndOneLeavingMidEventHarmsNone) {
     Browser late(server_->Port());
     EXPECT_TRUE(late.WaitFor(FrameEvent(2, two)));
     httplib::Client client("127.0.0.1", server_->Port());
-    auto res = client.Post("/key", "d", "text/plain");
+    auto res = PostKey(client, "d");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 204);
+}
+
+// --- the server against hostile clients ----------------------------------------
+
+int RawConnect(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    timeval tv{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    return fd;
+}
+
+// Reads until `needle` shows up or the server closes; the text so far.
+std::string ReadUntil(int fd, const std::string& needle) {
+    std::string text;
+    char buffer[4096];
+    while (text.find(needle) == std::string::npos) {
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        text.append(buffer, size_t(n));
+    }
+    return text;
+}
+
+int StatusOf(const std::string& response) {
+    if (response.compare(0, 9, "HTTP/1.1 ") != 0) return -1;
+    return std::atoi(response.c_str() + 9);
+}
+
+// Sends a whole request on a connection of its own; the status answered.
+int Exchange(int port, const std::string& request) {
+    const int fd = RawConnect(port);
+    if (fd < 0) return -1;
+    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    const int status = StatusOf(ReadUntil(fd, "\r\n\r\n"));
+    close(fd);
+    return status;
+}
+
+long ResidentKiB() {
+    std::ifstream in("/proc/self/status");
+    std::string word;
+    while (in >> word)
+        if (word == "VmRSS:") {
+            long kib = 0;
+            in >> kib;
+            return kib;
+        }
+    return -1;
+}
+
+TEST_F(ServerTest, ManyOpenStreamsLeaveThePageAndTheKeysAnswering) {
+    const int port = server_->Port();
+    const std::string request =
+        "GET /events HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
+    const int kTried = HttpLimits().maxStreams + 8;
+    std::vector<int> open;
+    int refused = 0;
+    for (int i = 0; i < kTried; ++i) {
+        const int fd = RawConnect(port);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
+        const std::string head = ReadUntil(fd, "\r\n\r\n");
+        if (StatusOf(head) == 200) {
+            open.push_back(fd);
+            continue;
+        }
+        EXPECT_EQ(StatusOf(head), 503) << head;
+        EXPECT_NE((head + ReadUntil(fd, "close a page")).find("too many event streams"),
+                  std::string::npos);
+        ++refused;
+        close(fd);
+    }
+    EXPECT_EQ(int(open.size()), HttpLimits().maxStreams);
+    EXPECT_EQ(refused, 8);
+    EXPECT_EQ(server_->Http().OpenStreams(), HttpLimits().maxStreams);
+
+    // Every stream held open: the page, the picture and the keys still answer.
+    httplib::Client client("127.0.0.1", port);
+    for (int round = 0; round < 5; ++round) {
+        auto page = client.Get("/");
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, 200);
+        auto key = PostKey(client, "r");
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->status, 204);
+    }
+    EXPECT_EQ(Keys(), "rrrrr");
+    // The streams still get events.
+    hub_.Publish("link", "{\"up\": true}");
+    for (int fd : open)
+        EXPECT_NE(ReadUntil(fd, "event: link").find("event: link"), std::string::npos);
+    for (int fd : open)
+        close(fd);
+    for (int i = 0; i < 400 && server_->Http().OpenStreams() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(server_->Http().OpenStreams(), 0) << "streams of browsers that left are let go";
+}
+
+TEST_F(ServerTest, OversizedOrOddRequestsAreRefusedFromTheirHead) {
+    const std::string port = std::to_string(server_->Port());
+    const std::string host = "Host: 127.0.0.1:" + port + "\r\n";
+    const std::string origin = "Origin: " + Origin() + "\r\n";
+    std::string manyHeaders;
+    for (int i = 0; i < 1000; ++i)
+        manyHeaders += "X-N" + std::to_string(i) + ": v\r\n";
+    struct Case {
+        const char* what;
+        std::string request;
+        int status;
+    } cases[] = {
+        // The body is never sent: the answer comes from the head alone.
+        {"a body of 1 GB announced",
+         "POST /key HTTP/1.1\r\n" + host + origin + "Content-Length: 1000000000\r\n\r\n", 413},
+        {"a body just over the limit",
+         "POST /key HTTP/1.1\r\n" + host + origin + "Content-Length: 4097\r\n\r\n", 413},
+        {"a header line of 64 KiB",
+         "GET / HTTP/1.1\r\n" + host + "X-Big: " + std::string(65536, 'a') + "\r\n\r\n", 431},
+        {"a thousand headers", "GET / HTTP/1.1\r\n" + host + manyHeaders + "\r\n", 431},
+        {"a chunked body",
+         "POST /key HTTP/1.1\r\n" + host + origin +
+             "Transfer-Encoding: chunked\r\n\r\n1\r\nr\r\n0\r\n\r\n",
+         411},
+        {"a bad length", "POST /key HTTP/1.1\r\n" + host + origin + "Content-Length: -1\r\n\r\n",
+         400},
+        {"two lengths",
+         "POST /key HTTP/1.1\r\n" + host + origin +
+             "Content-Length: 1\r\nContent-Length: 2\r\n\r\nr",
+         400},
+        {"no HTTP/1 request line", "GET /\r\n" + host + "\r\n", 400},
+        {"a method it does not serve", "PUT /key HTTP/1.1\r\n" + host + origin + "\r\n", 405},
+        {"a key of the right size",
+         "POST /key HTTP/1.1\r\n" + host + origin + "Content-Length: 1\r\n\r\nl", 204},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Exchange(server_->Port(), c.request), c.status) << c.what;
+    EXPECT_EQ(Keys(), "l") << "no refused request reached the service";
+}
+
+// A client that sends headers without end is cut off: the server reads a
+// bounded head, answers 431 and stops reading, so the client cannot hand it
+// more than a little of what it tries to send.
+TEST_F(ServerTest, EndlessHeadersAreNotReadAndMemoryStaysBounded) {
+    const long before = ResidentKiB();
+    const int fd = RawConnect(server_->Port());
+    ASSERT_GE(fd, 0);
+    const std::string head =
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server_->Port()) + "\r\n";
+    ASSERT_EQ(send(fd, head.data(), head.size(), MSG_NOSIGNAL), ssize_t(head.size()));
+    std::string lines;
+    for (int i = 0; i < 4096; ++i)
+        lines += "X-Endless: " + std::to_string(i) + "\r\n";
+    const size_t kTry = 256u * 1024 * 1024;
+    size_t sent = 0;
+    fcntl(fd, F_SETFL, O_NONBLOCK);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string answer;
+    while (sent < kTry && std::chrono::steady_clock::now() < until) {
+        const ssize_t n = send(fd, lines.data(), lines.size(), MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += size_t(n);
+            continue;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) break; // the server hung up
+        char buffer[4096];
+        const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+        if (got > 0) answer.append(buffer, size_t(got));
+        if (got == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    fcntl(fd, F_SETFL, 0);
+    if (answer.find("\r\n\r\n") == std::string::npos) answer += ReadUntil(fd, "\r\n\r\n");
+    close(fd);
+    EXPECT_EQ(StatusOf(answer), 431) << answer;
+    EXPECT_LT(sent, kTry / 8) << "the server kept reading";
+    EXPECT_LT(ResidentKiB() - before, 16 * 1024) << "memory grew with the headers";
+}
+
+TEST_F(ServerTest, ForeignHostOrOriginIsRefused) {
+    const std::string port = std::to_string(server_->Port());
+    const std::string other = std::to_string(server_->Port() == 65535 ? 1 : server_->Port() + 1);
+    struct Case {
+        const char* method;
+        std::string host;   // empty: no Host header
+        std::string origin; // empty: no Origin header
+        int status;
+    } cases[] = {
+        {"GET", "127.0.0.1:" + port, "", 200},
+        {"GET", "localhost:" + port, "", 200},
+        {"GET", "LOCALHOST:" + port, "", 200},
+        {"GET", "[::1]:" + port, "", 200},
+        {"GET", "evil.example:" + port, "", 403}, // a rebound name
+        {"GET", "127.0.0.1:" + other, "", 403},
+        {"GET", "127.0.0.1", "", 403},
+        {"GET", "", "", 403},
+        {"GET", "127.0.0.1:" + port, "http://evil.example", 403},
+        {"POST", "127.0.0.1:" + port, "", 403}, // a POST names its page
+        {"POST", "127.0.0.1:" + port, "http://evil.example", 403},
+        {"POST", "127.0.0.1:" + port, "null", 403},
+        {"POST", "127.0.0.1:" + port, "http://localhost:" + port, 403},
+        {"POST", "127.0.0.1:" + port, "https://127.0.0.1:" + port, 403},
+        {"POST", "evil.example:" + port, "http://evil.example:" + port, 403},
+        {"POST", "127.0.0.1:" + port, "http://127.0.0.1:" + port, 204},
+        {"POST", "localhost:" + port, "http://localhost:" + port, 204},
+    };
+    int accepted = 0;
+    for (const Case& c : cases) {
+        const bool post = std::string(c.method) == "POST";
+        std::string request = std::string(c.method) + (post ? " /key" : " /") + " HTTP/1.1\r\n";
+        if (!c.host.empty()) request += "Host: " + c.host + "\r\n";
+        if (!c.origin.empty()) request += "Origin: " + c.origin + "\r\n";
+        if (post)
+            request += "Content-Length: 1\r\n\r\nh";
+        else
+            request += "\r\n";
+        EXPECT_EQ(Exchange(server_->Port(), request), c.status)
+            << c.method << " Host " << c.host << " Origin " << c.origin;
+        if (post && c.status == 204) ++accepted;
+    }
+    EXPECT_EQ(Keys(), std::string(size_t(accepted), 'h'));
+}
+
+TEST(ServerLimits, ConnectionsBeyondTheCapAreTurnedAwayAtOnce) {
+    EventHub hub;
+    HttpLimits limits;
+    limits.maxConnections = 4;
+    limits.maxStreams = 2;
+    WebServer server(hub, UnitControls(), limits);
+    std::string error;
+    ASSERT_TRUE(server.Bind("127.0.0.1", 0, &error)) << error;
+    std::thread serving([&] { server.Run(); });
+    std::vector<int> idle;
+    for (int i = 0; i < 4; ++i)
+        idle.push_back(RawConnect(server.Port())); // connected, saying nothing
+    for (int i = 0; i < 400 && server.Http().OpenConnections() < 4; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::string request =
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n\r\n";
+    EXPECT_EQ(Exchange(server.Port(), request), 503);
+    for (int fd : idle)
+        close(fd);
+    for (int i = 0; i < 400 && server.Http().OpenConnections() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(Exchange(server.Port(), request), 200);
+    server.Stop();
+    serving.join();
+}
+
+TEST(ServerLimits, ServesOnLoopbackAddressesOnly) {
+    const std::pair<const char*, bool> cases[] = {
+        {"127.0.0.1", true}, {"localhost", true}, {"127.0.0.2", true},
+        {"0.0.0.0", false},  {"::", false},       {"no-such-host.invalid", false},
+    };
+    for (const auto& c : cases) {
+        EventHub hub;
+        WebServer server(hub, UnitControls());
+        std::string error;
+        EXPECT_EQ(server.Bind(c.first, 0, &error), c.second) << c.first << ": " << error;
+    }
+}
+
+// --- what a run keeps ------------------------------------------------------------
+
+TEST(BusMeterTest, RatesFromTheCumulativeFigures) {
+    struct Step {
+        const char* line;
+        bool news;
+        const char* json;
+    } steps[] = {
+        {"{\"ms\": 1000, \"frames\": 60}", false, ""}, // the first line: no rate yet
+        {"{\"ms\": 2000, \"frames\": 120}", true,      // figures not carried yet
+         "{\"bus_bytes_per_s\": null, \"pin_ops_per_s\": null, \"frames_sent_per_s\": null}"},
+        {"{\"ms\": 3000, \"bus_bytes\": 1000, \"pin_ops\": 50, \"frames_sent\": 10}", true,
+         "{\"bus_bytes_per_s\": null, \"pin_ops_per_s\": null, \"frames_sent_per_s\": null}"},
+        {"{\"ms\": 3500, \"bus_bytes\": 2000, \"pin_ops\": 150, \"frames_sent\": 40}", true,
+         "{\"bus_bytes_per_s\": 2000, \"pin_ops_per_s\": 200, \"frames_sent_per_s\": 60}"},
+        // A restarted display counts again from 0.
+        {"{\"ms\": 4500, \"bus_bytes\": 10, \"pin_ops\": 250, \"frames_sent\": 40}", true,
+         "{\"bus_bytes_per_s\": null, \"pin_ops_per_s\": 100, \"frames_sent_per_s\": 0}"},
+        {"{\"ms\": 4500, \"bus_bytes\": 20, \"pin_ops\": 260, \"frames_sent\": 41}", false, ""},
+        {"not a figures line", false, ""},
+    };
+    BusMeter meter;
+    for (const Step& step : steps) {
+        std::string json;
+        EXPECT_EQ(meter.Update(step.line, &json), step.news) << step.line;
+        if (step.news) {
+            EXPECT_EQ(json, step.json) << step.line;
+        }
+    }
+}
+
+TEST(RunRecordingTest, KeepsLinesInTheReplayFormatUpToItsBound) {
+    RunRecording recording(80);
+    recording.Add("link", 5, "up");
+    recording.Add("sent", 7, "@input,o");
+    recording.Add("command", 9, "@current_screen,1");
+    recording.Add("sent", 11, "@pos,1,2,3,RTK FIXED,0.01,0.02,14,and more to overflow it");
+    recording.Add("link", 12, "down");
+    const std::string text = recording.Text();
+    EXPECT_NE(text.find("link 5 up\nsent 7 @input,o\ncommand 9 @current_screen,1\nlink 12 down\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("# recording full: 1 later lines not kept"), std::string::npos) << text;
+    EXPECT_EQ(text[0], '#');
+}
+
+TEST(TrafficJsonTest, KeyPressesBecomeKeys) {
+    struct Case {
+        const char* kind;
+        const char* text;
+        const char* json;
+    } cases[] = {
+        {"sent", "@input,o",
+         "{\"kind\": \"key\", \"ms\": 3, \"text\": \"@input,o\", \"key\": \"o\", \"name\": "
+         "\"OK\"}"},
+        {"sent", "@input,h",
+         "{\"kind\": \"key\", \"ms\": 3, \"text\": \"@input,h\", \"key\": \"h\", \"name\": "
+         "\"Home\"}"},
+        {"sent", "@input,oo", "{\"kind\": \"sent\", \"ms\": 3, \"text\": \"@input,oo\"}"},
+        {"command", "@input,o", "{\"kind\": \"command\", \"ms\": 3, \"text\": \"@input,o\"}"},
+        {"link", "down", "{\"kind\": \"link\", \"ms\": 3, \"text\": \"down\"}"},
+    };
+    for (const Case& c : cases) {
+        TrafficRecord record;
+        record.kind = c.kind;
+        record.text = c.text;
+        EXPECT_EQ(Traffic_Json(record, 3), c.json) << c.kind << " " << c.text;
+    }
+}
+
+TEST(TempFolderTest, GoesWithWhatItHolds) {
+    std::string path;
+    {
+        TempFolder folder("unit-web-test");
+        ASSERT_TRUE(folder.Made());
+        path = folder.Path();
+        std::filesystem::create_directories(path + "/a/b");
+        std::ofstream(path + "/a/b/file") << "x";
+        std::ofstream(path + "/top") << "y";
+        symlink("/", (path + "/link-to-root").c_str()); // followed, it would be a disaster
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// --- the program's temporary folder on every way out -----------------------------
+
+class UnitWebProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char folder[] = "/tmp/unit-web-program-test.XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        dir_ = folder;
+        std::filesystem::create_directory(dir_ + "/tmp");
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        std::filesystem::remove_all(dir_);
+    }
+    // unit-web with TMPDIR in a folder of this test.
+    void Start(std::vector<std::string> args) {
+        args.insert(args.begin(), UNIT_WEB_PROGRAM);
+        args.push_back("--port-file");
+        args.push_back(dir_ + "/port");
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = {"TMPDIR=" + dir_ + "/tmp", "PATH=/usr/bin:/bin"};
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (dir_ + "/stderr").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    bool Serving() {
+        for (int i = 0; i < 1000; ++i) {
+            if (std::filesystem::exists(dir_ + "/port")) return true;
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    int Wait() {
+        int status = 0;
+        for (int i = 0; i < 1500; ++i) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+    size_t LeftInTmp() {
+        size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ + "/tmp")) {
+            (void)entry;
+            ++count;
+        }
+        return count;
+    }
+    std::string dir_;
+    pid_t pid_ = -1;
+};
+
+TEST_F(UnitWebProgram, NoFolderLeftAfterASignal) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        std::filesystem::remove(dir_ + "/port");
+        Start({"--http-port", "0"});
+        ASSERT_TRUE(Serving()) << "signal " << signal;
+        EXPECT_EQ(LeftInTmp(), 1u) << "its folder while it runs";
+        kill(pid_, signal);
+        EXPECT_EQ(Wait(), 0) << "signal " << signal;
+        EXPECT_EQ(LeftInTmp(), 0u) << "signal " << signal;
+    }
+}
+
+TEST_F(UnitWebProgram, NoFolderLeftAfterAFailedStart) {
+    // A port already taken, and a service that cannot start.
+    const int taken = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(taken, 1), 0);
+    socklen_t length = sizeof address;
+    getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::vector<std::vector<std::string>> starts = {
+        {"--http-port", std::to_string(ntohs(address.sin_port))},
+        {"--http-port", "0", "--scenario", dir_ + "/no-such-scenario"},
+        {"--http-port", "0", "--host", "0.0.0.0"},
+    };
+    for (const auto& args : starts) {
+        Start(args);
+        EXPECT_EQ(Wait(), 1) << args[1] << " " << args.back();
+        EXPECT_EQ(LeftInTmp(), 0u) << args.back();
+    }
+    close(taken);
 }
 
 } // namespace

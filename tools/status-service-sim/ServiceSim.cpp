@@ -101,7 +101,8 @@ ServiceSim::ServiceSim(SimOptions options, Scenario scenario)
 
 ServiceSim::~ServiceSim() {
     if (receiver_.joinable()) receiver_.join();
-    if (keys_.joinable()) keys_.detach(); // may sit in a read of standard input
+    if (keys_.joinable()) keys_.detach();       // may sit in a read of standard input
+    if (control_.joinable()) control_.detach(); // may sit in a read of its pipe
     if (log_) std::fclose(log_);
     if (traffic_) std::fclose(traffic_);
     if (listenFd_ >= 0) close(listenFd_);
@@ -150,6 +151,7 @@ int ServiceSim::Run() {
     }
     Note("listening on 127.0.0.1:" + std::to_string(port));
 
+    if (!options_.controlFile.empty()) control_ = std::thread(&ServiceSim::ReadControl, this);
     if (options_.keysFromStdin) {
         keys_ = std::thread(&ServiceSim::ReadKeysFromStdin, this);
     } else if (!options_.keys.empty()) {
@@ -412,5 +414,56 @@ void ServiceSim::ReadKeysFromStdin() {
             if (!Send(std::string("@input,") + key + "\n")) Note("key lost: no display connected");
             std::this_thread::sleep_for(std::chrono::milliseconds(kStdinKeyGapMs));
         }
+    }
+}
+
+bool ServiceSim::Control(const std::string& line, std::string* error) {
+    Scenario directives;
+    if (!Scenario_Parse(line, &directives, error)) return false;
+    if (directives.steps.size() != 1 || directives.lateStartMs > 0) {
+        *error = "one directive a line: " + line;
+        return false;
+    }
+    const ScenarioStep& step = directives.steps.front();
+    switch (step.kind) {
+    case StepKind::kExpect:
+    case StepKind::kMark:
+    case StepKind::kLoop:
+    case StepKind::kExit:
+        *error = "not at run time: " + line;
+        return false;
+    case StepKind::kClose: {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (clientFd_ < 0 || peerGone_) {
+            *error = "no display connected";
+            return false;
+        }
+        // The receive thread sees the end and the connection is closed as
+        // when the display leaves; the next display is served as usual.
+        shutdown(clientFd_, SHUT_RDWR);
+        return true;
+    }
+    default:
+        if (!PlayStep(step)) {
+            *error = "no display connected";
+            return false;
+        }
+        return true;
+    }
+}
+
+void ServiceSim::ReadControl() {
+    std::ifstream in(options_.controlFile);
+    if (!in) {
+        Note("cannot read control file " + options_.controlFile);
+        return;
+    }
+    std::string line, error;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        if (Control(line, &error))
+            Note("control: " + line);
+        else
+            Note("control: " + error);
     }
 }

@@ -27,6 +27,7 @@ struct SimOptions {
     std::string dataDir;     // where the data files go
     std::string portFile;    // receives the port once listening
     std::string trafficFile; // "sent|command|link MS TEXT" per line, for a live viewer
+    std::string controlFile; // scenario directives to play at once, one a line (a pipe or FIFO)
     bool keysFromStdin = false;
     std::vector<KeyPress> keys; // from a key script
 };
@@ -63,7 +64,16 @@ class ServiceSim {
     void PlayKeys();
     void ReadKeysFromStdin();
     void Traffic(const char* kind, const std::string& text);
+    void ReadControl();
 
+  public:
+    // One scenario directive played at once on the current connection,
+    // beside the scenario; "close" drops the connection.  Directives that
+    // steer the scenario itself (expect, mark, loop, exit, late_start) are
+    // refused.  False, with *error set, when nothing was played.
+    bool Control(const std::string& line, std::string* error);
+
+  private:
     SimOptions options_;
     Scenario scenario_;
     AnswerState answers_;
@@ -86,4 +96,5 @@ class ServiceSim {
     std::mutex sendLock_; // keeps lines of different senders whole
     std::thread receiver_;
     std::thread keys_;
+    std::thread control_;
 };

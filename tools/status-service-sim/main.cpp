@@ -1,11 +1,15 @@
 // status-service-sim [--port N] [--scenario FILE] [--keys FILE] [--log FILE]
-//                    [--data-dir DIR] [--port-file FILE] [--traffic FILE] [--print-demo]
+//                    [--data-dir DIR] [--port-file FILE] [--traffic FILE] [--control FILE]
+//                    [--print-demo]
 //
 // Plays the receiver-status service's side of the status link on
 // 127.0.0.1 for the display controller.
 
+#include <ftw.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +17,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "DemoScenario.h"
 #include "Scenario.h"
@@ -23,15 +28,18 @@ namespace {
 const char kUsage[] =
     "usage: status-service-sim [--port N] [--scenario FILE] [--keys FILE] [--log FILE]\n"
     "                          [--data-dir DIR] [--port-file FILE] [--traffic FILE] "
-    "[--print-demo]\n"
+    "[--control FILE]\n"
+    "                          [--print-demo]\n"
     "  --port N         listen on 127.0.0.1:N (default 9088; 0 picks a free port)\n"
     "  --scenario FILE  play FILE to every display that connects (default: built-in demo)\n"
     "  --keys FILE      key script, one \"KEY [DELAY_MS]\" per line; without it, keys are\n"
     "                   read from standard input, each character one key\n"
     "  --log FILE       append every command line the display sends\n"
-    "  --data-dir DIR   folder for the three data files (default: a new folder in /tmp)\n"
+    "  --data-dir DIR   folder for the three data files (default: a new folder in $TMPDIR or\n"
+    "                   /tmp, removed when the program ends)\n"
     "  --port-file FILE write the port there once listening\n"
     "  --traffic FILE   append \"sent|command|link MS TEXT\" for every line each way\n"
+    "  --control FILE   play scenario directives read from FILE (a pipe) at once, one a line\n"
     "  --print-demo     print the built-in demo scenario and exit\n";
 
 bool ReadFile(const std::string& path, std::string* text) {
@@ -41,6 +49,29 @@ bool ReadFile(const std::string& path, std::string* text) {
     content << in.rdbuf();
     *text = content.str();
     return true;
+}
+
+// The data folder this program made, removed on every way out.
+std::string madeFolder;
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+    std::remove(path);
+    return 0;
+}
+
+void RemoveMadeFolder() {
+    if (!madeFolder.empty()) nftw(madeFolder.c_str(), RemoveEntry, 8, FTW_DEPTH | FTW_PHYS);
+}
+
+// SIGINT, SIGTERM and SIGHUP are taken here: the folder goes, then the
+// signal ends the program as it would have.
+void WaitForSignal(sigset_t signals) {
+    int signal = 0;
+    sigwait(&signals, &signal);
+    RemoveMadeFolder();
+    std::signal(signal, SIG_DFL);
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+    raise(signal);
 }
 
 int Usage(const std::string& error) {
@@ -80,6 +111,8 @@ int main(int argc, char** argv) {
             options.dataDir = value;
         } else if (option == "--traffic") {
             options.trafficFile = value;
+        } else if (option == "--control") {
+            options.controlFile = value;
         } else if (option == "--port-file") {
             options.portFile = value;
         } else {
@@ -109,19 +142,30 @@ int main(int argc, char** argv) {
         }
     }
 
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
     if (options.dataDir.empty()) {
-        char folder[] = "/tmp/status-service-sim.XXXXXX";
-        if (!mkdtemp(folder)) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/status-service-sim.XXXXXX";
+        if (!mkdtemp(&folder[0])) {
             std::perror("status-service-sim: mkdtemp");
             return 1;
         }
         options.dataDir = folder;
+        madeFolder = folder;
     }
+    std::thread(WaitForSignal, signals).detach();
 
     // Never destroyed: the key thread may still sit in a read of standard
     // input, so the process ends here without unwinding.
     auto* sim = new ServiceSim(options, scenario);
     int status = sim->Run();
+    RemoveMadeFolder();
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);

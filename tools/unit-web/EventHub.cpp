@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr size_t kBacklog = 256;        // events a slow browser may lag behind
-constexpr size_t kTrafficForJoin = 200; // traffic lines a new browser is shown
+constexpr size_t kBacklog = 512;         // events a slow browser may lag behind
+constexpr size_t kTrafficForJoin = 1000; // traffic lines a new browser is shown
 
 } // namespace
 

@@ -1,36 +1,39 @@
 // The page's HTTP side: the page and its script, the event stream, the
-// current picture and the keys.
+// current picture, the keys, the service restart, the fault buttons and the
+// recording of the run.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "EventHub.h"
-
-namespace httplib {
-class Server;
-}
+#include "HttpServer.h"
 
 // The unit's seven keys; anything else is refused before it reaches the service.
 bool UnitKey_Valid(const std::string& key);
 
+// What the page can ask of the unit; an unset one answers 503.
+struct UnitControls {
+    std::function<bool(char key)> key;                         // false: not passed on
+    std::function<std::string()> restart;                      // empty, or why it failed
+    std::function<std::string(const std::string& name)> fault; // empty, or why it failed
+    std::function<std::string()> recording;                    // the run so far
+};
+
 class WebServer {
   public:
-    using KeySink = std::function<bool(char key)>; // false: the key could not be passed on
-    WebServer(EventHub& hub, KeySink keys);
-    ~WebServer();
-    // Port 0 picks a free one.  False when the address cannot be bound.
-    bool Bind(const std::string& host, int port);
-    int Port() const { return port_; }
+    WebServer(EventHub& hub, UnitControls controls, HttpLimits limits = HttpLimits());
+    // A loopback address only; port 0 picks a free one.
+    bool Bind(const std::string& host, int port, std::string* error);
+    int Port() const { return server_.Port(); }
     void Run();  // serves until Stop
     void Stop(); // from any thread
+    HttpServer& Http() { return server_; }
 
   private:
     EventHub& hub_;
-    KeySink keys_;
-    std::unique_ptr<httplib::Server> server_;
-    int port_ = -1;
+    UnitControls controls_;
+    HttpServer server_;
 };
 
 // The page and its script, served as they are.
