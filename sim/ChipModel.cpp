@@ -7,6 +7,7 @@
 #include "ChipRegisters.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -56,6 +57,12 @@ const RegisterHook ChipModel::kBuiltInHooks[] = {
 
 ChipModel::ChipModel(const ChipOptions& options)
     : options_(options), mem_(kMemorySize, 0), draw_(std::make_unique<ChipDrawState>()) {
+    if (options_.coprocessorBusBytesPerWord == 0) {
+        // A whole run at a slow co-processor without changing its program.
+        const char* rate = std::getenv("MARLUNE_COPROC_BUS_BYTES_PER_WORD");
+        if (rate != nullptr)
+            options_.coprocessorBusBytesPerWord = uint32_t(std::strtoul(rate, nullptr, 10));
+    }
     for (const RegisterHook& h : kBuiltInHooks)
         regHooks_[(h.address - RAM_REG) / 4] = &h;
     for (uint32_t i = 0; i < kExtraRegisterHookCount; ++i) {
@@ -108,6 +115,11 @@ void ChipModel::Reset() {
     streamEntry_ = -1;
     lastDataEnd_ = 0;
     currentEntry_ = -1;
+    busBytes_ = budget_ = busyWords_ = 0;
+    costCharged_ = false;
+    unread_ = 0;
+    ringOverruns_ = ringConsumed_ = 0;
+    backlogPeak_ = 0;
 }
 
 void ChipModel::PowerUp() {
@@ -213,6 +225,7 @@ void ChipModel::OnByte(uint8_t byte) {
     }
     ++byteCount_;
     if (power_ == ChipPower::Off) return;
+    if (Throttled()) EarnWork();
     switch (phase_) {
     case Phase::Header:
         header_[byteCount_ - 1] = byte;
@@ -237,6 +250,9 @@ void ChipModel::OnByte(uint8_t byte) {
         return;
     case Phase::CmdbWrite:
         if (power_ != ChipPower::Active) return;
+        // Past the free space: the byte lands on a command not yet read.
+        if (unread_ >= kRingCapacity && !fault_ && !held_) ++ringOverruns_;
+        ++unread_;
         mem_[RAM_CMD + cmdWrite_] = byte;
         cmdWrite_ = (cmdWrite_ + 1) & kRingMask;
         ringFed_ = true;
@@ -268,7 +284,10 @@ void ChipModel::OnCsRise() {
     if (runAtCsRise_) {
         runAtCsRise_ = false;
         RunCoprocessor();
+    } else if (Throttled() && busyPolls_ == 0) {
+        RunCoprocessor(); // what the bus bytes of this frame have earned
     }
+    backlogPeak_ = std::max(backlogPeak_, RingQueued());
 }
 
 // ---------------------------------------------------------------- memory
@@ -292,6 +311,10 @@ uint8_t ChipModel::FetchReadByte(uint32_t address) {
 
 void ChipModel::StoreHostByte(uint32_t address, uint8_t value) {
     if (power_ != ChipPower::Active || InFontRom(address)) return;
+    // Direct writes into the ring (the demo's path) over commands not yet read.
+    if ((address & ~kRingMask) == RAM_CMD && !fault_ && !held_ &&
+        ((address - cmdRead_) & kRingMask) < std::min<uint64_t>(unread_, kRingMask))
+        ++ringOverruns_;
     mem_[address] = value;
     if (InRegisterBlock(address) || InTrackerBlock(address)) TouchRegister(address & ~3u);
 }
@@ -416,6 +439,9 @@ void ChipModel::WriteCpuReset(ChipModel& chip, uint32_t value) {
     chip.streamFn_ = nullptr;
     chip.stream_ = CoStreamState();
     chip.busyPolls_ = 0;
+    chip.budget_ = chip.busyWords_ = 0;
+    chip.costCharged_ = false;
+    chip.unread_ = 0;
 }
 
 uint32_t ChipModel::ReadCmdRead(ChipModel& chip, bool counted) {
@@ -426,6 +452,7 @@ uint32_t ChipModel::ReadCmdRead(ChipModel& chip, bool counted) {
 
 void ChipModel::WriteCmdRead(ChipModel& chip, uint32_t value) {
     chip.cmdRead_ = value & kRingMask & ~3u;
+    chip.unread_ = chip.RingQueued();
 }
 
 uint32_t ChipModel::ReadCmdWrite(ChipModel& chip, bool) {
@@ -435,6 +462,13 @@ uint32_t ChipModel::ReadCmdWrite(ChipModel& chip, bool) {
 // The demo program's path: it writes commands into RAM_CMD directly, then
 // moves the write offset, which starts the co-processor.
 void ChipModel::WriteCmdWrite(ChipModel& chip, uint32_t value) {
+    // Moving the write offset further than the free space hands the
+    // co-processor a ring whose unread commands were overwritten.
+    const uint32_t added = (value - chip.cmdWrite_) & kRingMask;
+    const uint32_t space =
+        kRingCapacity - uint32_t(std::min<uint64_t>(chip.unread_, kRingCapacity));
+    if (added > space && !chip.fault_ && !chip.held_) chip.ringOverruns_ += added - space;
+    chip.unread_ += added;
     chip.cmdWrite_ = value & kRingMask;
     chip.KickCoprocessor();
 }
@@ -482,8 +516,27 @@ void ChipModel::RunCoprocessor() {
     running_ = false;
 }
 
-uint32_t ChipModel::RingAvailable() const {
+uint32_t ChipModel::RingQueued() const {
     return (cmdWrite_ - cmdRead_) & kRingMask;
+}
+
+// At a set speed the co-processor sees only the ring bytes it has earned.
+uint32_t ChipModel::RingAvailable() const {
+    const uint32_t queued = RingQueued();
+    return Throttled() ? std::min(queued, budget_) : queued;
+}
+
+// One bus byte: every N of them earn a word of work while work is waiting.
+// A command's extra cost is worked off first; earned words never run ahead
+// of what the ring holds (an idle co-processor saves nothing up).
+void ChipModel::EarnWork() {
+    if (++busBytes_ < options_.coprocessorBusBytesPerWord) return;
+    busBytes_ = 0;
+    if (busyWords_ > 0) {
+        --busyWords_;
+        return;
+    }
+    if (budget_ < RingQueued()) budget_ += 4;
 }
 
 uint8_t ChipModel::RingByte(uint32_t byteIndex) const {
@@ -504,6 +557,9 @@ void ChipModel::RingPoke(uint32_t wordIndex, uint32_t value) {
 
 void ChipModel::RingConsume(uint32_t bytes) {
     cmdRead_ = (cmdRead_ + bytes) & kRingMask;
+    ringConsumed_ += bytes;
+    unread_ -= std::min<uint64_t>(unread_, bytes);
+    budget_ -= std::min(budget_, bytes);
 }
 
 void ChipModel::BeginStream(CoStreamFn fn) {
@@ -543,6 +599,7 @@ void ChipModel::FinishStream() {
 }
 
 bool ChipModel::ExecuteOne() {
+    if (busyWords_ > 0) return false; // still working on the last command
     if (streamFn_ != nullptr) {
         CoStep step = streamFn_(*this);
         if (step == CoStep::NeedMore) return false;
@@ -585,6 +642,15 @@ bool ChipModel::ExecuteOne() {
         if (RingAvailable() >= kRingCapacity) Fault();
         return false;
     }
+    if (Throttled() && options_.coprocessorCommandWords > 0) {
+        // The command's own work comes before its effect.
+        if (!costCharged_) {
+            busyWords_ = options_.coprocessorCommandWords;
+            costCharged_ = true;
+        }
+        if (busyWords_ > 0) return false;
+    }
+    costCharged_ = false;
     currentEntry_ = -1;
     if (options_.logFrames) {
         CoLogEntry e;

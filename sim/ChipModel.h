@@ -36,6 +36,16 @@ struct ChipOptions {
     // After new work reaches the ring, this many polls of REG_CMD_READ or
     // REG_CMDB_SPACE still see the old read offset before the co-processor runs.
     int coprocessorBusyPolls = 0;
+    // Co-processor speed.  0 (the default): queued work runs as soon as a
+    // chip-select frame ends.  N > 0: the co-processor earns one ring word of
+    // work for every N bytes clocked on the bus while work is queued, and
+    // runs what it has earned at the end of each chip-select frame, so that
+    // REG_CMD_READ and REG_CMDB_SPACE show a backlog.  When left at 0, the
+    // environment variable MARLUNE_COPROC_BUS_BYTES_PER_WORD sets it.
+    uint32_t coprocessorBusBytesPerWord = 0;
+    // At a set speed: further words of work every co-processor command
+    // (0xFFFFFFxx) costs beyond its own words (a gradient, an inflate ...).
+    uint32_t coprocessorCommandWords = 0;
     // Start powered and ACTIVE with the identity reached (no bring-up needed).
     bool startActive = false;
     // Keep every chip-select frame's bytes (BusTransaction); off for speed.
@@ -94,6 +104,15 @@ class ChipModel : public SimWireChip {
     // The co-processor stops with REG_CMD_READ 0xFFF (as on a bad command).
     void InjectCoprocessorFault();
     bool CoprocessorFaulted() const { return fault_; }
+    // Bytes the host put into the ring beyond the free space REG_CMDB_SPACE
+    // allowed (through REG_CMDB_WRITE, into RAM_CMD over unread commands, or
+    // by moving REG_CMD_WRITE past the free space): commands not yet read
+    // were overwritten.  Counted since reset; 0 for a well-behaved host.
+    uint64_t RingOverruns() const { return ringOverruns_; }
+    // Ring bytes the co-processor has consumed since reset.
+    uint64_t RingBytesConsumed() const { return ringConsumed_; }
+    // The most ring bytes waiting at the end of a chip-select frame since reset.
+    uint32_t RingBacklogPeak() const { return backlogPeak_; }
 
     // ---- Frame log ----
     const std::deque<FrameRecord>& Frames() const { return frames_; }
@@ -172,6 +191,9 @@ class ChipModel : public SimWireChip {
     uint32_t ReadRegisterWord(uint32_t wordAddress, bool counted);
     bool ExecuteOne();
     void FinishStream();
+    bool Throttled() const { return options_.coprocessorBusBytesPerWord > 0; }
+    uint32_t RingQueued() const;
+    void EarnWork();
 
     // Built-in register rows (ChipModel.cpp).
     static uint32_t ReadRegId(ChipModel& chip, bool counted);
@@ -228,6 +250,15 @@ class ChipModel : public SimWireChip {
     uint32_t lastDataEnd_ = 0;
     int currentEntry_ = -1;
     CoCall scratchCall_; // the command being decoded
+    // Speed (ChipOptions::coprocessorBusBytesPerWord)
+    uint32_t busBytes_ = 0;    // bus bytes towards the next earned word
+    uint32_t budget_ = 0;      // ring bytes the co-processor may still consume
+    uint32_t busyWords_ = 0;   // words of work left before the next command runs
+    bool costCharged_ = false; // the next command's extra work has been set
+    uint64_t unread_ = 0;      // ring bytes written and not yet consumed, not wrapped
+    uint64_t ringOverruns_ = 0;
+    uint64_t ringConsumed_ = 0;
+    uint32_t backlogPeak_ = 0;
 
     // Log
     std::deque<FrameRecord> frames_;
