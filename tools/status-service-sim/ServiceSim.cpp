@@ -65,10 +65,12 @@ std::string Traffic_Line(const char* kind, long long ms, const std::string& text
 
 void ServiceSim::Traffic(const char* kind, const std::string& text) {
     if (!traffic_) return;
+    // Timed under the lock, so that the lines of the sending and the
+    // receiving thread go out in the order of their times.
+    std::lock_guard<std::mutex> hold(trafficLock_);
     const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - started_)
                              .count();
-    std::lock_guard<std::mutex> hold(trafficLock_);
     std::fputs(Traffic_Line(kind, ms, text).c_str(), traffic_);
     std::fflush(traffic_);
 }
