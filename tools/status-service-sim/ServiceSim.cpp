@@ -254,11 +254,17 @@ bool ServiceSim::PlayStep(const ScenarioStep& step) {
         return Send(LongLine(step.number));
     case StepKind::kDataFiles: {
         std::string error;
-        if (!DataFiles_Write(options_.dataDir, &dataPaths_, &error)) {
-            Note(error);
-            return true;
+        std::vector<std::string> lines;
+        {
+            // The scenario and a control directive may both write them.
+            std::lock_guard<std::mutex> hold(dataLock_);
+            if (!DataFiles_Write(options_.dataDir, &dataPaths_, &error)) {
+                Note(error);
+                return true;
+            }
+            lines = DataFiles_Lines(dataPaths_);
         }
-        for (const std::string& line : DataFiles_Lines(dataPaths_)) {
+        for (const std::string& line : lines) {
             if (!Send(line)) return false;
         }
         return true;
