@@ -3,7 +3,7 @@
 # MarluneDisplayController-sim it starts), then serves the page on
 # 127.0.0.1 (default port 8080) until Ctrl-C or SIGTERM, which end every
 # program it started.
-#   scripts/unit.sh [--http-port N] [--host ADDR] [--scenario FILE]
+#   scripts/unit.sh [--http-port N] [--host LOOPBACK_ADDR] [--scenario FILE]
 # UNIT_BUILD_DIR picks another configured build folder (default build/host).
 set -euo pipefail
 cd "$(dirname "$0")/.."

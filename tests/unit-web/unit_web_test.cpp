@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -611,6 +612,7 @@ TEST(ServerLimits, ConnectionsBeyondTheCapAreTurnedAwayAtOnce) {
     ASSERT_TRUE(server.Bind("127.0.0.1", 0, &error)) << error;
     std::thread serving([&] { server.Run(); });
     std::vector<int> idle;
+    idle.reserve(4);
     for (int i = 0; i < 4; ++i)
         idle.push_back(RawConnect(server.Port())); // connected, saying nothing
     for (int i = 0; i < 400 && server.Http().OpenConnections() < 4; ++i)
@@ -747,11 +749,13 @@ class UnitWebProgram : public ::testing::Test {
         args.push_back("--port-file");
         args.push_back(dir_ + "/port");
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
         std::vector<std::string> env = {"TMPDIR=" + dir_ + "/tmp", "PATH=/usr/bin:/bin"};
         std::vector<char*> envp;
+        envp.reserve(env.size() + 1);
         for (std::string& e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -830,6 +834,85 @@ TEST_F(UnitWebProgram, NoFolderLeftAfterAFailedStart) {
         EXPECT_EQ(LeftInTmp(), 0u) << args.back();
     }
     close(taken);
+}
+
+// The whole unit: the service restarted and the link dropped from the page
+// while the display runs on; the display connects again each time and the
+// recording keeps it all on one clock.
+TEST_F(UnitWebProgram, RestartAndDroppedLinkAreFollowedByAReconnection) {
+    Start({"--http-port", "0"});
+    ASSERT_TRUE(Serving());
+    int port = 0;
+    std::ifstream(dir_ + "/port") >> port;
+    ASSERT_GT(port, 0);
+    const std::string host = "127.0.0.1:" + std::to_string(port);
+    const int events = RawConnect(port);
+    ASSERT_GE(events, 0);
+    const std::string request = "GET /events HTTP/1.1\r\nHost: " + host + "\r\n\r\n";
+    send(events, request.data(), request.size(), MSG_NOSIGNAL);
+    timeval patient{20, 0};
+    setsockopt(events, SOL_SOCKET, SO_RCVTIMEO, &patient, sizeof patient);
+    // Everything the stream said; `Seen` waits for a text after `from`.
+    std::string all;
+    auto Seen = [&](const std::string& needle, size_t from) {
+        char buffer[4096];
+        while (all.find(needle, from) == std::string::npos) {
+            const ssize_t n = recv(events, buffer, sizeof buffer, 0);
+            if (n <= 0) return std::string::npos;
+            all.append(buffer, size_t(n));
+        }
+        return all.find(needle, from);
+    };
+    ASSERT_NE(Seen("@appversion", 0), std::string::npos) << "the display never connected";
+
+    auto post = [&](const std::string& path, const std::string& body) {
+        return Exchange(
+            port, "POST " + path + " HTTP/1.1\r\nHost: " + host + "\r\nOrigin: http://" + host +
+                      "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    };
+    EXPECT_EQ(post("/fault", "no-such-fault"), 400);
+
+    size_t mark = all.size();
+    ASSERT_EQ(post("/restart", ""), 204);
+    const size_t started = Seen("service started again", mark);
+    ASSERT_NE(started, std::string::npos) << all.substr(mark, 3000);
+    EXPECT_NE(Seen("Status link lost", mark), std::string::npos) << "the display's own note";
+    EXPECT_NE(Seen("{\"kind\": \"link\", \"ms\": ", mark), std::string::npos);
+    EXPECT_NE(Seen("@current_screen", started), std::string::npos);
+    ASSERT_NE(Seen("@appversion", started), std::string::npos)
+        << "no reconnection after the restart";
+
+    mark = all.size();
+    ASSERT_EQ(post("/fault", "drop"), 204);
+    const size_t lost = Seen("Status link lost", mark);
+    ASSERT_NE(lost, std::string::npos) << "the link was not dropped";
+    ASSERT_NE(Seen("@appversion", lost), std::string::npos) << "no reconnection after the drop";
+    close(events);
+
+    const int fd = RawConnect(port);
+    const std::string get = "GET /recording HTTP/1.1\r\nHost: " + host + "\r\n\r\n";
+    send(fd, get.data(), get.size(), MSG_NOSIGNAL);
+    const std::string recording = ReadUntil(fd, "\n# end that never comes");
+    close(fd);
+    size_t ups = 0, downs = 0;
+    long last = -1;
+    bool ordered = true;
+    std::istringstream lines(recording.substr(recording.find("\r\n\r\n") + 4));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const long ms = std::atol(line.c_str() + line.find(' ') + 1);
+        ordered = ordered && ms >= last;
+        last = ms;
+        ups += line.compare(0, 5, "link ") == 0 && line.find(" up") != std::string::npos;
+        downs += line.compare(0, 5, "link ") == 0 && line.find(" down") != std::string::npos;
+    }
+    EXPECT_EQ(ups, 3u) << recording;
+    EXPECT_EQ(downs, 2u) << recording;
+    EXPECT_TRUE(ordered) << "one clock across the restart, times in order:\n" << recording;
+
+    kill(pid_, SIGTERM);
+    EXPECT_EQ(Wait(), 0);
+    EXPECT_EQ(LeftInTmp(), 0u);
 }
 
 } // namespace

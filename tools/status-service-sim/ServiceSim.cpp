@@ -65,10 +65,12 @@ std::string Traffic_Line(const char* kind, long long ms, const std::string& text
 
 void ServiceSim::Traffic(const char* kind, const std::string& text) {
     if (!traffic_) return;
+    // Timed under the lock, so that the lines of the sending and the
+    // receiving thread go out in the order of their times.
+    std::lock_guard<std::mutex> hold(trafficLock_);
     const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - started_)
                              .count();
-    std::lock_guard<std::mutex> hold(trafficLock_);
     std::fputs(Traffic_Line(kind, ms, text).c_str(), traffic_);
     std::fflush(traffic_);
 }
@@ -252,11 +254,17 @@ bool ServiceSim::PlayStep(const ScenarioStep& step) {
         return Send(LongLine(step.number));
     case StepKind::kDataFiles: {
         std::string error;
-        if (!DataFiles_Write(options_.dataDir, &dataPaths_, &error)) {
-            Note(error);
-            return true;
+        std::vector<std::string> lines;
+        {
+            // The scenario and a control directive may both write them.
+            std::lock_guard<std::mutex> hold(dataLock_);
+            if (!DataFiles_Write(options_.dataDir, &dataPaths_, &error)) {
+                Note(error);
+                return true;
+            }
+            lines = DataFiles_Lines(dataPaths_);
         }
-        for (const std::string& line : DataFiles_Lines(dataPaths_)) {
+        for (const std::string& line : lines) {
             if (!Send(line)) return false;
         }
         return true;

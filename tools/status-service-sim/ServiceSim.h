@@ -77,6 +77,7 @@ class ServiceSim {
     SimOptions options_;
     Scenario scenario_;
     AnswerState answers_;
+    std::mutex dataLock_; // guards dataPaths_ and the files
     DataFilePaths dataPaths_;
     std::FILE* log_ = nullptr;
     std::FILE* traffic_ = nullptr;

@@ -250,12 +250,12 @@ int HttpServer::OpenConnections() {
 }
 
 void HttpServer::Forget(int fd, bool stream) {
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        open_.erase(fd);
-        if (stream) --streams_;
-        close(fd);
-    }
+    std::lock_guard<std::mutex> hold(lock_);
+    open_.erase(fd);
+    if (stream) --streams_;
+    close(fd);
+    // Under the lock: once Stop sees no connection, this thread touches
+    // nothing of the server any more.
     ended_.notify_all();
 }
 
