@@ -7,6 +7,7 @@
 // The record is flat and pointer-free so that a snapshot is one block copy.
 // Text fields are NUL-terminated arrays; a text[n] field holds n-1 characters.
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int kInfoScreenLineCount = 7;
@@ -16,8 +17,13 @@ constexpr int kUhfChannelCapacity = 20;
 constexpr int kPortCount = 6; // COM1..COM3, then ICOM1..ICOM3
 constexpr int kSerialPortCount = 3;
 constexpr int kNetworkPortCount = 3;
-constexpr int kPortSettingCount = 13; // settings 1..9 are used
-constexpr int kPortSettingsUsed = 9;
+constexpr int kPortSettingCount = 9;      // setting 9 is the message list
+constexpr int kPortShortSettingCount = 8; // settings 1..8, text[20] each
+// A message list holds up to nine (message, rate) pairs written as
+// "GGA-  1;": messages and rates of at most three characters each.
+constexpr int kPortMessageListPairs = 9;
+constexpr int kPortMessagePairLength = 8;
+constexpr size_t kPortMessageListCapacity = kPortMessageListPairs * kPortMessagePairLength + 1;
 constexpr int kDefaultEthernetCount = 3;
 constexpr int kDataLogCount = 5;
 constexpr int kMountPointCapacity = 2000;
@@ -26,11 +32,24 @@ constexpr int kLbandSubscriptionCount = 2;
 constexpr int kInsOffsetCount = 12;
 constexpr int kRtkBasePositionCount = 3;
 
-// One serial or network port as the service reported it; setting n is
-// settings[n - 1].
+// One serial or network port as the service reported it: setting n (1..8)
+// is settings[n - 1], setting 9 the message list, long enough for every
+// list the port editors can send back.
 struct PortEntry {
-    char settings[kPortSettingCount][20];
+    char settings[kPortShortSettingCount][20];
+    char messageList[kPortMessageListCapacity];
 };
+
+// Setting n (1..9) of a port entry and its capacity in bytes.
+inline char* PortEntry_Setting(PortEntry& port, int n) {
+    return n == kPortSettingCount ? port.messageList : port.settings[n - 1];
+}
+inline const char* PortEntry_Setting(const PortEntry& port, int n) {
+    return n == kPortSettingCount ? port.messageList : port.settings[n - 1];
+}
+constexpr size_t PortEntry_SettingCapacity(int n) {
+    return n == kPortSettingCount ? kPortMessageListCapacity : sizeof(PortEntry::settings[0]);
+}
 
 struct LbandBeam {
     char name[20];

@@ -56,7 +56,7 @@ void NetworkPortEditor_LoadPort(const DisplayState& state, bool down) {
     e.modeIndex = PortEditor_NetworkModeIndex(entry.settings[0], e.rtkMode);
     e.protocolIndex = std::strchr(entry.settings[1], 'T') ? kProtocolTcp : kProtocolUdp;
     Ip_Format(Ip_Parse(entry.settings[3], entry.settings[2]), e.remote, sizeof e.remote);
-    PortEditor_ParseMessageList(entry.settings[8], NetworkPortEditor_ModeText(), e.pairs);
+    PortEditor_ParseMessageList(entry.messageList, NetworkPortEditor_ModeText(), e.pairs);
     PortEditor_ApplyConstraints(state, Target(), down);
 }
 

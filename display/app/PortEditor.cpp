@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+static_assert(kPortMessagePairCount == kPortMessageListPairs,
+              "the state record keeps every pair the editors send");
+
 namespace {
 
 constexpr int kSerialModeNmeaOut = 5;

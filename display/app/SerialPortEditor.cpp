@@ -79,7 +79,7 @@ void SerialPortEditor_LoadPort(const DisplayState& state, bool down) {
     e.stopBitsIndex = Contains(entry.settings[4], "2") ? 1 : 0;
     e.parityIndex = ParityIndex(entry.settings[5]);
     e.portFlag = Letter(entry.settings[7]);
-    PortEditor_ParseMessageList(entry.settings[8], SerialPortEditor_ModeText(), e.pairs);
+    PortEditor_ParseMessageList(entry.messageList, SerialPortEditor_ModeText(), e.pairs);
     PortEditor_ApplyConstraints(state, Target(), down);
 }
 

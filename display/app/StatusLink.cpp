@@ -150,10 +150,13 @@ void StatusLink_ReceiveLoop() {
             return;
         }
         if (received > 0) {
-            std::lock_guard<std::mutex> hold(statusLink.rxLock);
+            std::unique_lock<std::mutex> hold(statusLink.rxLock);
+            // Data-file readers let go of rxLock while they read (StatusLocks.h).
+            StatusLocks_SetReceiveHold(&hold);
             receiveBuffer[received] = '\0';
             StatusLineSplitter_Feed(&splitter, receiveBuffer, static_cast<size_t>(received),
                                     handler, context);
+            StatusLocks_SetReceiveHold(nullptr);
             // Only this thread writes liveState, and the snapshot is kept out by
             // rxLock, so the field can be read here without stateLock.
             keyPending.store(liveState.pendingKey[0] != '\0');

@@ -13,18 +13,14 @@
 
 namespace {
 
-constexpr size_t kPortTextCapacity = sizeof(PortEntry::settings[0]);
-
 // Wire fields 2..10 of "@serialcom" and the port setting each one fills;
 // the service sends settings 5 and 6 the other way round.
 constexpr int kSerialSettingOfField[] = {1, 2, 3, 4, 6, 5, 7, 8, 9};
 
-char* PortSetting(int entry, int setting) {
-    return liveState.portTable[entry].settings[setting - 1];
-}
-
-void StoreToken(char* dest, size_t capacity, const FieldToken& token) {
-    StatusFields_StoreText(dest, capacity, token.text, token.length);
+// Stores text into setting 1..9 of port table entry `entry`, cut to fit.
+void StorePortSetting(int entry, int setting, const char* text, size_t length) {
+    StatusFields_StoreText(PortEntry_Setting(liveState.portTable[entry], setting),
+                           PortEntry_SettingCapacity(setting), text, length);
 }
 
 // The generic store: the row's destinations, sorted into one list per type.
@@ -145,7 +141,7 @@ void StoreSerialPort(const char* line) {
         FieldToken token;
         for (int setting : kSerialSettingOfField) {
             if (!StatusFields_NextToken(&cursor, &token)) break;
-            StoreToken(PortSetting(number - 1, setting), kPortTextCapacity, token);
+            StorePortSetting(number - 1, setting, token.text, token.length);
         }
     }
     StatusState_MarkUpdated(&liveState);
@@ -160,21 +156,19 @@ void StoreNetworkPort(const char* line) {
         int entry = kSerialPortCount + number - 1;
         FieldToken token;
         if (StatusFields_NextToken(&cursor, &token)) {
-            StoreToken(PortSetting(entry, 1), kPortTextCapacity, token);
+            StorePortSetting(entry, 1, token.text, token.length);
             if (StatusFields_NextToken(&cursor, &token)) {
-                StoreToken(PortSetting(entry, 2), kPortTextCapacity, token);
+                StorePortSetting(entry, 2, token.text, token.length);
                 if (StatusFields_NextToken(&cursor, &token)) {
                     const char* colon =
                         static_cast<const char*>(std::memchr(token.text, ':', token.length));
                     if (colon != nullptr) {
                         size_t hostLength = static_cast<size_t>(colon - token.text);
-                        StatusFields_StoreText(PortSetting(entry, 4), kPortTextCapacity, token.text,
-                                               hostLength);
-                        StatusFields_StoreText(PortSetting(entry, 3), kPortTextCapacity, colon + 1,
-                                               token.length - hostLength - 1);
+                        StorePortSetting(entry, 4, token.text, hostLength);
+                        StorePortSetting(entry, 3, colon + 1, token.length - hostLength - 1);
                     }
                     if (StatusFields_NextToken(&cursor, &token)) {
-                        StoreToken(PortSetting(entry, 9), kPortTextCapacity, token);
+                        StorePortSetting(entry, 9, token.text, token.length);
                     }
                 }
             }

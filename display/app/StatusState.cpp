@@ -213,8 +213,8 @@ void StatusState_Reset() {
         Apply(row, &s);
     // Every port, not only the first: the ports are separate settings.
     for (PortEntry& port : s.portTable) {
-        for (int i = 0; i < kPortSettingsUsed; ++i)
-            port.settings[i][0] = '\0';
+        for (int n = 1; n <= kPortSettingCount; ++n)
+            PortEntry_Setting(port, n)[0] = '\0';
     }
     StatusState_MarkUpdated(&s);
 }

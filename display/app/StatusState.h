@@ -23,9 +23,8 @@ extern const size_t kStatusStartValueCount;
 
 // Puts liveState to the start values of kStatusStartValues, clears settings
 // 1..9 of every port entry and marks it changed, so the first
-// snapshot after connecting copies them.  Fields without a start value,
-// array entries beyond the first and port settings 10..13 keep their
-// contents.  Takes stateLock.
+// snapshot after connecting copies them.  Fields without a start value and
+// array entries beyond the first keep their contents.  Takes stateLock.
 void StatusState_Reset();
 
 // Sets the changed mark of a record.  The snapshot reads the mark without a

@@ -55,8 +55,10 @@ inline void CheckRecord(const DisplayState& s) {
     CHECK_TEXT(uhfChannelTable);
     CHECK_TEXT(gsmConfig2);
     CHECK_TEXT(gsmConfig3);
-    for (const PortEntry& port : s.portTable)
+    for (const PortEntry& port : s.portTable) {
         Check(port.settings, "portTable.settings");
+        Check(port.messageList, "portTable.messageList");
+    }
     CHECK_TEXT(ethernetAddress);
     CHECK_TEXT(dhcpServer);
     CHECK_TEXT(netmask);

@@ -108,6 +108,60 @@ TEST_F(ReferenceDataFiles, EmptyFileLeavesNoEntryAndAReloadKeepsOldEntriesBeyond
     EXPECT_EQ(liveState.updated, 1);
 }
 
+// At most kDataFileByteBudget bytes of a file are read: a longer file holds
+// the entries those bytes gave, and one line says it was cut.
+struct BudgetCase {
+    const char* name;
+    const char* identifier;
+    std::string content;
+    int count;            // entries stored
+    std::string lastText; // the last entry stored
+    const char* cut;      // the line printed, "" when none
+};
+
+std::ostream& operator<<(std::ostream& out, const BudgetCase& c) {
+    return out << c.name;
+}
+
+const size_t kBudget = kDataFileByteBudget;
+
+class ByteBudget : public ReferenceDataFiles, public ::testing::WithParamInterface<BudgetCase> {};
+
+TEST_P(ByteBudget, LongerFilesHoldWhatTheBudgetRead) {
+    const BudgetCase& c = GetParam();
+    std::string path = WriteFile("list.txt", c.content);
+    EXPECT_EQ(Dispatch(std::string(c.identifier) + "," + path + "\n"), c.cut);
+    const int count = c.identifier[1] == 'm' ? liveState.mountPointCount : liveState.uhfCompatCount;
+    ASSERT_EQ(count, c.count);
+    const char* last = c.identifier[1] == 'm' ? liveState.mountPoints[count - 1]
+                                              : liveState.uhfCompatTable[count - 1];
+    EXPECT_EQ(std::string(last), c.lastText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ByteBudget,
+    ::testing::Values(BudgetCase{"ExactlyTheBudget", "@uhf_compatibilities",
+                                 "P:A,x,9600\n" + std::string(kBudget - 12, 'y') + "\n", 2,
+                                 std::string(99, 'y'), ""},
+                      BudgetCase{"OneByteMore", "@uhf_compatibilities",
+                                 "P:A,x,9600\n" + std::string(kBudget - 11, 'y') + "\n", 2,
+                                 std::string(99, 'y'),
+                                 "UHF compatibilities file cut after 262144 bytes\n"},
+                      // The line that the budget ends in counts as read; nothing after it.
+                      BudgetCase{"HugeLineThenMore", "@mount_points",
+                                 "MP1\n" + std::string(2 * kBudget, 'z') + "\nMP3\n", 2,
+                                 "zzzzzzzzzzzzzzzz...",
+                                 "Mount points file cut after 262144 bytes\n"},
+                      BudgetCase{"EntriesEndBeforeTheBudget", "@uhf_compatibilities",
+                                 [] {
+                                     std::string many;
+                                     while (many.size() <= 2 * kBudget)
+                                         many += "P:MODE,x,9600\n";
+                                     return many;
+                                 }(),
+                                 20, "P:MODE,x,9600", ""}),
+    [](const ::testing::TestParamInfo<BudgetCase>& info) { return std::string(info.param.name); });
+
 struct MissingCase {
     const char* identifier;
     const char* message;

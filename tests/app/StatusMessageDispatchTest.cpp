@@ -265,7 +265,7 @@ TEST_F(StatusMessageDispatch, SerialPortSettingsFillTheirEntryOnly) {
     // The empty field collapses: "Y" moves into the field before it.
     const char* expected[9] = {"CONFIG", "RS232", "115200", "8", "1", "N", "Y", "GGA-  1;", ""};
     for (int i = 0; i < 9; ++i)
-        EXPECT_STREQ(p.settings[i], expected[i]) << "setting " << i + 1;
+        EXPECT_STREQ(PortEntry_Setting(p, i + 1), expected[i]) << "setting " << i + 1;
     for (int entry = 1; entry < kPortCount; ++entry)
         EXPECT_STREQ(liveState.portTable[entry].settings[0], "") << entry;
 }
@@ -297,7 +297,7 @@ TEST_F(StatusMessageDispatch, NetworkPortSplitsTheRemoteEndAtItsFirstColon) {
     const PortEntry& p = liveState.portTable[3];
     EXPECT_STREQ(p.settings[3], "host");
     EXPECT_STREQ(p.settings[2], "1:2");
-    EXPECT_STREQ(p.settings[8], "msg");
+    EXPECT_STREQ(p.messageList, "msg");
 
     // Without a colon neither part is stored.
     Dispatch("@ethcom,1,NONE,TCP,nocolon\n");

@@ -198,7 +198,7 @@ const DispatchCase kCases[] = {
          const PortEntry& p = s.portTable[1];
          const char* expected[9] = {"a", "b", "c", "d", "f", "e", "g", "h", "i"}; // settings 1..9
          for (int i = 0; i < 9; ++i)
-             EXPECT_STREQ(p.settings[i], expected[i]) << "setting " << i + 1;
+             EXPECT_STREQ(PortEntry_Setting(p, i + 1), expected[i]) << "setting " << i + 1;
      }},
     {"@mount_points,/nonexistent/mount_points.txt\n",
      [](const DisplayState& s) {
@@ -216,7 +216,7 @@ const DispatchCase kCases[] = {
          EXPECT_STREQ(p.settings[1], "TCP");
          EXPECT_STREQ(p.settings[2], "5017");
          EXPECT_STREQ(p.settings[3], "10.0.0.7");
-         EXPECT_STREQ(p.settings[8], "x9");
+         EXPECT_STREQ(p.messageList, "x9");
      }},
     {"@info_screen,1,2,l1,l2,l3,l4,l5,l6,l7\n",
      [](const DisplayState& s) {

@@ -113,9 +113,9 @@ TEST_F(StatusStateReset, WritesOnlyItsRowsThePortSettingsAndTheMark) {
     }
     mark(offsetof(DisplayState, updated), sizeof(int));
     for (int entry = 0; entry < kPortCount; ++entry) {
-        for (int i = 0; i < kPortSettingsUsed; ++i)
-            mark(offsetof(DisplayState, portTable) + sizeof(PortEntry) * size_t(entry) +
-                     sizeof liveState.portTable[0].settings[0] * size_t(i),
+        for (int n = 1; n <= kPortSettingCount; ++n)
+            mark(size_t(PortEntry_Setting(liveState.portTable[entry], n) -
+                        reinterpret_cast<const char*>(&liveState)),
                  1);
     }
 
@@ -133,15 +133,13 @@ TEST_F(StatusStateReset, WritesOnlyItsRowsThePortSettingsAndTheMark) {
 
 TEST_F(StatusStateReset, ClearsSettingsOneToNineOfEveryPort) {
     for (PortEntry& port : liveState.portTable) {
-        for (auto& setting : port.settings)
-            std::strcpy(setting, "old");
+        for (int n = 1; n <= kPortSettingCount; ++n)
+            std::strcpy(PortEntry_Setting(port, n), "old");
     }
     StatusState_Reset();
     for (int entry = 0; entry < kPortCount; ++entry) {
-        for (int i = 0; i < kPortSettingCount; ++i) {
-            EXPECT_STREQ(liveState.portTable[entry].settings[i], i < 9 ? "" : "old")
-                << entry << "/" << i;
-        }
+        for (int n = 1; n <= kPortSettingCount; ++n)
+            EXPECT_STREQ(PortEntry_Setting(liveState.portTable[entry], n), "") << entry << "/" << n;
     }
 }
 

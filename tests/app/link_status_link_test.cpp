@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "CommandLines.h"
 #include "DisplayState.h"
+#include "ReferenceDataFiles.h"
 #include "ResetForTest.h"
 #include "StatusLink.h"
 #include "link_test_support.h"
@@ -237,6 +244,64 @@ TEST_F(StatusLinkTest, SnapshotsDuringTrafficAreConsistent) {
     feeder.join();
     EXPECT_TRUE(consistent);
     EXPECT_EQ(last, 300);
+}
+
+// A data file of one 256 MiB line (sparse: it costs no disk) named right
+// after a change: the receive thread reads it while the frames take their
+// snapshots.  No snapshot waits for the file, and the lines after it apply.
+TEST_F(StatusLinkTest, HugeDataFileNeverHoldsUpTheSnapshot) {
+    char dir[] = "/tmp/marlune_huge_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string huge = std::string(dir) + "/huge.txt";
+    const std::string channels = std::string(dir) + "/channels.txt";
+    int fd = open(huge.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const char start[] = "FIRST-MOUNT-POINT-OF-A-HUGE-LINE";
+    ASSERT_EQ(write(fd, start, sizeof start - 1), ssize_t(sizeof start - 1));
+    ASSERT_EQ(ftruncate(fd, off_t(256) << 20), 0);
+    close(fd);
+    FILE* file = std::fopen(channels.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("CH-1 438.1250\nCH-2 438.2500\n", file);
+    std::fclose(file);
+
+    TestServer server;
+    ::testing::internal::CaptureStdout();
+    Connect(server, false);
+    DisplayState copy{};
+    StatusLink_TakeSnapshot(&copy);
+    // One chunk: the change is pending while the reader holds the file.
+    ASSERT_TRUE(server.Send("@refresh,\n@mount_points," + huge + "\n@uhf_channels," + channels +
+                            "\n@cpu,77\n"));
+    using Clock = std::chrono::steady_clock;
+    Clock::duration slowest{};
+    int snapshots = 0;
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
+    while (copy.cpuLoad != 77 && Clock::now() < until) {
+        const Clock::time_point before = Clock::now();
+        StatusLink_TakeSnapshot(&copy);
+        slowest = std::max(slowest, Clock::now() - before);
+        ++snapshots;
+    }
+    StatusLink_Stop();
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    std::remove(huge.c_str());
+    std::remove(channels.c_str());
+    rmdir(dir);
+
+    ASSERT_EQ(copy.cpuLoad, 77) << "the lines after the file never arrived";
+    // A bound on how long the receive thread keeps the snapshot out, with
+    // room for a loaded machine: reading the whole line took seconds.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count(), 100)
+        << snapshots << " snapshots";
+    EXPECT_EQ(copy.mountPointCount, 1);
+    EXPECT_STREQ(copy.mountPoints[0], "FIRST-MOUNT-POIN...");
+    EXPECT_EQ(copy.uhfChannelCount, 2);
+    EXPECT_STREQ(copy.uhfChannelTable[1], "CH-2 438.2500");
+    EXPECT_NE(output.find("Mount points file cut after " + std::to_string(kDataFileByteBudget) +
+                          " bytes\n"),
+              std::string::npos)
+        << output;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "PortEditor.h"
 #include "ResetForTest.h"
 #include "ScreenEditors.h"
+#include "StatusTestSupport.h"
 
 namespace {
 
@@ -59,10 +60,10 @@ class PortEditorTest : public ::testing::Test {
 
     // Settings 1..9 of port table entry `entry` (0..2 serial, 3..5 network).
     void SetPort(int entry, std::initializer_list<const char*> settings) {
-        int n = 0;
+        int n = 1;
         for (const char* text : settings) {
-            std::snprintf(state->portTable[entry].settings[n],
-                          sizeof state->portTable[0].settings[0], "%s", text);
+            std::snprintf(PortEntry_Setting(state->portTable[entry], n),
+                          PortEntry_SettingCapacity(n), "%s", text);
             ++n;
         }
     }
@@ -983,6 +984,51 @@ TEST_F(NetworkPortEditorTest, OutputsMessagesOnlyForARoversOutputModes) {
     SetPort(3, {"  NONE  "});
     NetworkPortEditor_Load(*state);
     EXPECT_FALSE(NetworkPortEditor_OutputsMessages(*state));
+}
+
+// Every message list the editors can send comes back from the service
+// whole: nine pairs of the longest texts of each list, stored by "@serialcom"
+// and "@ethcom", parse back into the same pairs.
+using PortMessageListRoundTrip = LiveStateTest;
+
+TEST_F(PortMessageListRoundTrip, TheLongestListsAreStoredWholeAndParseBack) {
+    struct Kind {
+        const char* modeText;
+        const ValueList& messages;
+        const ValueList& rates;
+    };
+    auto longest = [](const ValueList& list) {
+        int at = 1;
+        for (int i = 1; i < list.count; ++i)
+            if (std::strlen(list.entries[i]) > std::strlen(list.entries[at])) at = i;
+        return at;
+    };
+    for (const Kind& kind : {Kind{"NMEA OUT ", kNmeaMessageList, kNmeaRateList},
+                             Kind{" INS OUT ", kInsMessageList, kInsRateList}}) {
+        SCOPED_TRACE(kind.modeText);
+        // The longest message and rate first, then the others in turn.
+        PortMessagePair pairs[kPortMessagePairCount];
+        for (int i = 0; i < kPortMessagePairCount; ++i) {
+            pairs[i].message = i == 0 ? longest(kind.messages) : 1 + i % (kind.messages.count - 1);
+            pairs[i].rate = i == 0 ? longest(kind.rates) : 1 + i % (kind.rates.count - 1);
+        }
+        char list[256];
+        const int length = Command_MessageList(kind.modeText, pairs, list, sizeof list);
+        ASSERT_GT(length, 0);
+        const size_t widest = std::strlen(kind.messages.entries[longest(kind.messages)]) +
+                              std::strlen(kind.rates.entries[longest(kind.rates)]) + 2;
+        EXPECT_LT(widest * kPortMessagePairCount, sizeof(PortEntry::messageList));
+
+        Dispatch(std::string("@serialcom,3,") + kind.modeText + ",RS232,115200,8,N,1,0,Y," + list +
+                 "\r\n");
+        Dispatch(std::string("@ethcom,2,") + kind.modeText + ",UDP,10.0.0.1:5000," + list + "\n");
+        for (const PortEntry* port : {&liveState.portTable[2], &liveState.portTable[4]}) {
+            EXPECT_STREQ(port->messageList, list);
+            PortMessagePair parsed[kPortMessagePairCount];
+            PortEditor_ParseMessageList(port->messageList, kind.modeText, parsed);
+            EXPECT_EQ(PairsOf(parsed), PairsOf(pairs));
+        }
+    }
 }
 
 } // namespace

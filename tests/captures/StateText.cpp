@@ -82,8 +82,8 @@ std::string StateText(const DisplayState& state, const DisplayState& start) {
         const PortEntry& entry = state.portTable[p];
         if (AllZero(reinterpret_cast<const char*>(&entry), sizeof entry)) continue;
         out += "port " + std::to_string(p) + ":";
-        for (const auto& setting : entry.settings)
-            out += " [" + TextAt(setting, sizeof setting) + "]";
+        for (int n = 1; n <= kPortSettingCount; ++n)
+            out += " [" + TextAt(PortEntry_Setting(entry, n), PortEntry_SettingCapacity(n)) + "]";
         out += "\n";
     }
     std::snprintf(line, sizeof line, "data files: %d mount points, %d uhf channels\n",

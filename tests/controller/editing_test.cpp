@@ -72,6 +72,23 @@ const std::string kToLband = Entry(4) + "o";
 const std::string kToMsk = Entry(5) + "o";
 const std::string kToUhf = Entry(6) + "o";
 const std::string kToNetwork = Entry(10) + "o";
+const std::string kToSerialPorts = Entry(8) + "o";
+const std::string kToNetworkPorts = Entry(9) + "o";
+
+// The longest message lists a port can report: nine pairs, each message and
+// rate as long as the lists have them.
+const std::string kLongestNmeaList =
+    "GGA-  1;GLL-  2;GRS-  5;GSA- 10;GST- 20;GSV- 50;HDT-100;RMC- 10;ZDA-100;";
+const std::string kLongestInsList =
+    "HVE-NEW;PVA-  1;PRH-  2;TSS-  5;PVA- 10;PRH- 20;TSS- 50;PVA-100;PRH-200;";
+const std::string kSerialNmea =
+    Rover("@max_output_rate,100\n@serialcom,1,NMEA OUT ,RS232,115200,8,N,1,0,Y,") +
+    kLongestNmeaList + "\n";
+// INS OUT on a network port needs an inertial sensor on a serial port.
+const std::string kNetworkIns =
+    Rover("@max_output_rate,100\n@serialcom,2, ISA100C ,RS232,115200,8,N,1,0,Y,\n"
+          "@ethcom,1, INS OUT,UDP,010.000.000.001:05000,") +
+    kLongestInsList + "\n";
 
 const EditCase kEditCases[] = {
     // Heading: tens of +175.50 up gives +180.00; the hundreds digit toggles.
@@ -104,6 +121,11 @@ const EditCase kEditCases[] = {
     // GNSS: elevation 90 up wraps to 0.
     {"GnssElevationWraps", kGnss, kToGnss + "d" + "ou" + "o",
      "@ppsconfig,POS\n@trackstat,,,,,0.000000\n"},
+    // A port committed without an edit sends back the message list it reported.
+    {"SerialLongestListComesBack", kSerialNmea, kToSerialPorts + "o" + "o",
+     "@serialcom,1,NMEA OUT ,RS232,115200,8,N,1,,Y," + kLongestNmeaList + "\n"},
+    {"NetworkLongestListComesBack", kNetworkIns, kToNetworkPorts + "o" + "o",
+     "@ethcom,1, INS OUT,UDP,010.000.000.001:05000," + kLongestInsList + "\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, Editing, ::testing::ValuesIn(kEditCases),

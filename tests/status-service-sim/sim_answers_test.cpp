@@ -139,7 +139,7 @@ const AnswerCase kAnswerCases[] = {
          EXPECT_STREQ(p.settings[5], "E"); // parity is setting 6
          EXPECT_STREQ(p.settings[4], "2"); // stop bits are setting 5
          EXPECT_STREQ(p.settings[7], "N"); // the port flag stays setting 8
-         EXPECT_STREQ(p.settings[8], "GGA-  1;");
+         EXPECT_STREQ(p.messageList, "GGA-  1;");
      }},
     {"NetworkPort",
      [](CommandSends* o) {
@@ -158,7 +158,7 @@ const AnswerCase kAnswerCases[] = {
          EXPECT_STREQ(p.settings[1], "UDP");
          EXPECT_STREQ(p.settings[3], "192.168.001.010");
          EXPECT_STREQ(p.settings[2], "05000");
-         EXPECT_STREQ(p.settings[8], "PVA-NEW;");
+         EXPECT_STREQ(p.messageList, "PVA-NEW;");
      }},
     {"NetworkDhcpOff",
      [](CommandSends* o) {
