@@ -7,6 +7,7 @@
 #include "CommandLines.h"
 #include "Navigation.h"
 #include "PlatformTime.h"
+#include "RepeatedMessage.h"
 #include "ResetForTest.h"
 #include "Screens.h"
 #include "StatusLink.h"
@@ -25,6 +26,9 @@ uint8_t versionPending = 1;
 // The application object the one-second tick works on; null until the first
 // link attempt, so that the tick does nothing before.
 AppObject* tickApp = nullptr;
+
+// "start_net_code failed!", collapsed while the service stays away.
+RepeatedMessage g_netCodeRepeats;
 
 constexpr char kAppVersionLine[] = "@appversion,v0.00#u\n";
 constexpr uint32_t kRegPwmDuty = 0x3020D4;
@@ -71,6 +75,7 @@ void App_ResetLogic() {
     linkNotStarted = 1;
     versionPending = 1;
     tickApp = nullptr;
+    RepeatedMessage_Reset(&g_netCodeRepeats);
     Navigation_Reset();
     Navigation_ResetSecondTick();
 }
@@ -146,9 +151,13 @@ void App_Logic(AppObject* app) {
         if (!tickApp) std::memset(&frameState, 0, sizeof frameState);
         tickApp = app;
         if (StatusLink_Start() != 0) {
-            std::printf("start_net_code failed!");
-            std::fflush(stdout);
+            if (RepeatedMessage_Check(&g_netCodeRepeats, "start_net_code failed!",
+                                      TickTimer_Millis())) {
+                std::printf("start_net_code failed!\n");
+                std::fflush(stdout);
+            }
         } else {
+            RepeatedMessage_End(&g_netCodeRepeats);
             linkNotStarted = 0;
         }
         App_ShowPages(app);

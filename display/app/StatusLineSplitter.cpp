@@ -3,6 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "PlatformTime.h"
+
+namespace {
+
+constexpr const char* kNulDropped = "Status line with a NUL byte dropped";
+
+} // namespace
+
 void StatusLineSplitter_Reset(StatusLineSplitter* splitter) {
     std::memset(splitter, 0, sizeof *splitter);
 }
@@ -42,7 +50,8 @@ void StatusLineSplitter_Feed(StatusLineSplitter* splitter, const char* chunk, si
             size_t lineLength = static_cast<size_t>(end - start) + 1;
             if (std::memchr(start, '\0', lineLength) != nullptr) {
                 // Read as a string it would be cut short: not a line of the protocol.
-                std::printf("Status line with a NUL byte dropped\n");
+                if (RepeatedMessage_Check(&splitter->nulRepeats, kNulDropped, TickTimer_Millis()))
+                    std::printf("%s\n", kNulDropped);
                 std::fflush(stdout);
                 std::memset(splitter->carryBuffer, 0, sizeof splitter->carryBuffer);
                 at += lineLength;
@@ -57,19 +66,24 @@ void StatusLineSplitter_Feed(StatusLineSplitter* splitter, const char* chunk, si
         }
         if (std::memchr(start, '\0', rest) != nullptr) {
             // Carried, its head would be glued to whatever follows the NUL.
-            std::printf("Status line with a NUL byte dropped\n");
+            if (RepeatedMessage_Check(&splitter->nulRepeats, kNulDropped, TickTimer_Millis()))
+                std::printf("%s\n", kNulDropped);
             std::memset(splitter->carryBuffer, 0, sizeof splitter->carryBuffer);
             splitter->skippingDroppedLine = true;
         } else if (rest < kCarryBufferSize) {
             std::memcpy(splitter->lineBuffer, start, rest);
             splitter->lineBuffer[rest] = '\0';
-            std::printf("Incomplete message,%d, %s\n", static_cast<int>(textLength + 1),
-                        splitter->lineBuffer);
+            if (RepeatedMessage_Check(&splitter->incompleteRepeats, "Incomplete message",
+                                      TickTimer_Millis()))
+                std::printf("Incomplete message,%d, %s\n", static_cast<int>(textLength + 1),
+                            splitter->lineBuffer);
             std::memcpy(splitter->carryBuffer, start, rest);
             splitter->carryBuffer[rest] = '\0';
         } else {
-            std::printf("Incomplete message of %d characters dropped: longer than %d\n",
-                        static_cast<int>(rest), static_cast<int>(kCarryBufferSize - 1));
+            if (RepeatedMessage_Check(&splitter->droppedRepeats, "Incomplete message dropped",
+                                      TickTimer_Millis()))
+                std::printf("Incomplete message of %d characters dropped: longer than %d\n",
+                            static_cast<int>(rest), static_cast<int>(kCarryBufferSize - 1));
             std::memset(splitter->carryBuffer, 0, sizeof splitter->carryBuffer);
             splitter->skippingDroppedLine = true;
         }

@@ -11,6 +11,8 @@
 
 #include <cstddef>
 
+#include "RepeatedMessage.h"
+
 constexpr size_t kCarryBufferSize = 1024;
 constexpr size_t kReceiveChunkSize = 1024;
 constexpr size_t kCombinedTextSize = kCarryBufferSize + kReceiveChunkSize;
@@ -25,6 +27,11 @@ struct StatusLineSplitter {
     char combinedText[kCombinedTextSize];
     char lineBuffer[kLineBufferSize];
     bool skippingDroppedLine;
+    // Its reports, collapsed when they come in floods: a line that spans two
+    // reads is an ordinary event.
+    RepeatedMessage incompleteRepeats;
+    RepeatedMessage droppedRepeats;
+    RepeatedMessage nulRepeats;
 };
 
 void StatusLineSplitter_Reset(StatusLineSplitter* splitter);

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "PlatformTime.h"
+#include "RepeatedMessage.h"
 #include "StatusLocks.h"
 #include "StatusMessage.h"
 #include "StatusState.h"
@@ -45,9 +47,18 @@ void DispatchLine(const char* line, void*) {
     StatusMessage_Dispatch(line);
 }
 
+// The failures of StatusLink_Start, collapsed while the service stays away
+// (one attempt per frame).
+RepeatedMessage g_startRepeats;
+
 void PrintLine(const char* text) {
     std::printf("%s\n", text);
     std::fflush(stdout);
+}
+
+// `key` is the text without its line breaks, for the summary line.
+void PrintStartFailure(const char* text, const char* key) {
+    if (RepeatedMessage_Check(&g_startRepeats, key, TickTimer_Millis())) PrintLine(text);
 }
 
 // write() instead of printf: this runs inside a signal handler.
@@ -106,7 +117,7 @@ int StatusLink_Start() {
 
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) {
-        PrintLine("\n Socket creation error ");
+        PrintStartFailure("\n Socket creation error ", "Socket creation error");
         return -1;
     }
     statusLink.socketFd = fd;
@@ -116,18 +127,20 @@ int StatusLink_Start() {
     address.sin_family = AF_INET;
     address.sin_port = htons(servicePort);
     if (inet_pton(AF_INET, "127.0.0.1", &address.sin_addr) <= 0) {
-        PrintLine("\nInvalid address/ Address not supported ");
+        PrintStartFailure("\nInvalid address/ Address not supported ",
+                          "Invalid address/ Address not supported");
         close(fd);
         statusLink.socketFd = -1;
         return -1;
     }
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0) {
-        PrintLine("\nConnection Failed ");
+        PrintStartFailure("\nConnection Failed ", "Connection Failed");
         close(fd);
         statusLink.socketFd = -1;
         return -1;
     }
 
+    RepeatedMessage_End(&g_startRepeats);
     StatusState_Reset();
     connectionLost.store(0);
     keyPending.store(liveState.pendingKey[0] != '\0');
@@ -235,4 +248,5 @@ void StatusLink_ResetForTest() {
     keyPending.store(0);
     keepRunning.store(1);
     StatusLineSplitter_Reset(&splitter);
+    RepeatedMessage_Reset(&g_startRepeats);
 }

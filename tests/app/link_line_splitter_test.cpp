@@ -73,12 +73,23 @@ TEST_F(LineSplitterTest, ReportsIncompleteLineWithCombinedLength) {
     EXPECT_EQ(printed, "Incomplete message,16, @pos,1,2\n");
     EXPECT_STREQ(splitter_.carryBuffer, "@pos,1,2");
 
-    // The carry counts in the combined length of the next report.
+    // The carry counts in the combined length of the next report (reports
+    // that follow each other are collapsed: this one is a first again).
+    RepeatedMessage_End(&splitter_.incompleteRepeats);
     printed = Feed({",3"});
     EXPECT_EQ(printed, "Incomplete message,11, @pos,1,2,3\n");
     Feed({"\n"});
     EXPECT_EQ(lines_, (std::vector<std::string>{"@cpu,1\n", "@pos,1,2,3\n"}));
     EXPECT_STREQ(splitter_.carryBuffer, "");
+}
+
+TEST_F(LineSplitterTest, IncompleteReportsThatFollowEachOtherAreCountedNotPrinted) {
+    EXPECT_EQ(Feed({"@a,1"}), "Incomplete message,5, @a,1\n");
+    EXPECT_EQ(Feed({",2\n@b"}), "");
+    EXPECT_EQ(Feed({",3"}), "");
+    Feed({"\n"});
+    EXPECT_EQ(lines_, (std::vector<std::string>{"@a,1,2\n", "@b,3\n"}));
+    EXPECT_EQ(splitter_.incompleteRepeats.repeats, 2u);
 }
 
 TEST_F(LineSplitterTest, LongestCarryFitsAndCompletes) {

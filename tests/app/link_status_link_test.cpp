@@ -108,11 +108,16 @@ TEST_F(StatusLinkTest, NoServerPrintsFailureAndNextAttemptConnects) {
     EXPECT_EQ(StatusLink_Start(), -1);
     EXPECT_EQ(StatusLink_Start(), -1);
     std::string printed = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(printed, "\nConnection Failed \n\nConnection Failed \n");
+    // The second failure in a row is counted, not printed.
+    EXPECT_EQ(printed, "\nConnection Failed \n");
     EXPECT_EQ(statusLink.socketFd, -1);
 
     server.Listen();
+    ::testing::internal::CaptureStdout();
     EXPECT_EQ(StatusLink_Start(), 0);
+    // Connected: how often it failed.
+    printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.rfind("\"Connection Failed\" repeated 1 more time in ", 0), 0u) << printed;
     EXPECT_TRUE(server.Accept());
     // A second start while running changes nothing.
     int socketFd = statusLink.socketFd;

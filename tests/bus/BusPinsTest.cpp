@@ -1,6 +1,7 @@
 // Opening and releasing the five bus lines, per program, on the virtual wire.
 #include "BusPins.h"
 #include "Platform.h"
+#include "PlatformTime.h"
 #include "SimRig.h"
 #include "WireTrace.h"
 
@@ -24,9 +25,15 @@ struct BusPins : ::testing::Test {
         SimWire_Reset();
         SimClock_Reset();
         Bus_ResetForTest();
+        TickTimer_Start(); // the messages' clock, as in the display controller
     }
-    void TearDown() override { Bus_ResetForTest(); }
+    void TearDown() override {
+        TickTimer_Stop();
+        Bus_ResetForTest();
+    }
 };
+
+const std::string kNoExport = " (/sys/class/gpio/export: No such file or directory)";
 
 TEST_F(BusPins, DisplayControllerPrintsThePinsAndRetriesEachPin) {
     SimWire_InjectFault(kGpioPdN, SimPinOp::Open, 0, 2);
@@ -38,13 +45,14 @@ TEST_F(BusPins, DisplayControllerPrintsThePinsAndRetriesEachPin) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Using pins: SCK 138, MISO 140, MOSI 139, CS 113, PD 29, INT 30\n"
               "Failed to open PD_N, error -1000, " +
-                  e +
+                  e + kNoExport +
                   "\n"
-                  "Failed to open PD_N, error -1000, " +
-                  e +
-                  "\n"
+                  // The repeat is only counted, and summed up once the line opens.
+                  "\"Failed to open PD_N, error -1000, " +
+                  e + kNoExport +
+                  "\" repeated 1 more time in 0.1 s\n"
                   "Failed to open SCK, error -1000, " +
-                  e + "\n");
+                  e + kNoExport + "\n");
     EXPECT_EQ(GpiosOf(trace, SimPinOp::Open),
               (std::vector<int>{kGpioPdN, kGpioPdN, kGpioPdN, kGpioCsN, kGpioMiso, kGpioMosi,
                                 kGpioSck, kGpioSck}));
@@ -64,7 +72,7 @@ TEST_F(BusPins, PanelDemoTriesEachPinOnceAndGoesOn) {
     testing::internal::CaptureStdout();
     MCU_Init(BusProgram::PanelDemo);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Failed to open CS_N, error -1000, " + std::to_string(ENOENT) + "\n");
+              "Failed to open CS_N, error -1000, " + std::to_string(ENOENT) + kNoExport + "\n");
     EXPECT_EQ(GpiosOf(trace, SimPinOp::Open),
               (std::vector<int>{kGpioCsN, kGpioPdN, kGpioMiso, kGpioMosi, kGpioSck}));
     EXPECT_FALSE(SimWire_IsExported(kGpioCsN));
@@ -130,6 +138,49 @@ TEST_F(BusPins, SignalSafeErrorLinesMatchThePrintfOnes) {
     SignalSafe_WriteCaughtSignal(-2147483647 - 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Caught signal 15\nCaught signal -2147483648\n");
+}
+
+// A line that never opens is retried ten times a second; an hour of it
+// leaves a handful of lines: the first failure as it is, then summaries at
+// most every 10 s, further apart while it goes on, and the count once the
+// line opens at last.
+TEST_F(BusPins, LineThatStaysUnavailableForAnHourPrintsAFewLines) {
+    constexpr int kAttempts = 36000; // an hour at one attempt per 100 ms
+    SimWire_InjectFault(kGpioPdN, SimPinOp::Open, 0, kAttempts);
+    testing::internal::CaptureStdout();
+    MCU_Init(BusProgram::DisplayController);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(SimClock_Now(), uint64_t(kAttempts) * 100);
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(out.substr(at, end - at));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_LE(lines.size(), 30u) << out;
+    const std::string first =
+        "Failed to open PD_N, error -1000, " + std::to_string(ENOENT) + kNoExport;
+    EXPECT_EQ(lines[1], first);
+    // Every other line sums up; together they count every failed attempt.
+    long counted = 1;
+    uint64_t previousMs = 0;
+    for (size_t i = 2; i < lines.size(); ++i) {
+        unsigned repeats = 0, seconds = 0, tenths = 0;
+        const std::string head = "\"" + first + "\" repeated ";
+        ASSERT_EQ(lines[i].rfind(head, 0), 0u) << lines[i];
+        ASSERT_EQ(sscanf(lines[i].c_str() + head.size(), "%u more times in %u.%u s", &repeats,
+                         &seconds, &tenths),
+                  3)
+            << lines[i];
+        const uint64_t spanMs = seconds * 1000u + tenths * 100u;
+        if (i + 1 < lines.size()) {               // the last one comes when the line opens
+            EXPECT_GE(spanMs, 9900u) << lines[i]; // never more often than every 10 s
+            EXPECT_GE(spanMs + 100, previousMs) << lines[i];
+        }
+        previousMs = spanMs;
+        counted += repeats;
+    }
+    EXPECT_EQ(counted, kAttempts);
+    EXPECT_TRUE(SimWire_IsExported(kGpioPdN));
 }
 
 } // namespace

@@ -100,7 +100,8 @@ TEST_P(BusWireFault, AbandonsTheByteAndReportsTheCode) {
     EXPECT_EQ(result, f.code) << f.what;
     std::string expected = std::string(f.read ? "MCU_SPIRead" : "MCU_SPIReadWrite") +
                            " error, errno: " + std::to_string(f.code) + ", " + std::to_string(EIO) +
-                           "\n";
+                           " (/sys/class/gpio/gpio" + std::to_string(f.gpio) +
+                           "/value: Input/output error)\n";
     EXPECT_EQ(out, expected) << f.what;
     // Nothing after the failing operation.
     EXPECT_EQ(trace.events.size(), f.eventsBefore) << f.what;

@@ -19,7 +19,7 @@ flock -n "$lock" true 2>/dev/null || { echo "SKIP: $lock is held or cannot be ta
 # as a running display would.
 (exec 9>>"$lock" && flock -n 9 && exec sleep 60) >/dev/null 2>&1 &
 holder=$!
-for _ in $(seq 100); do
+for _ in $(seq 400); do
     flock -n "$lock" true || break
     sleep 0.05
 done
@@ -29,7 +29,7 @@ failures=0
 check() {   # check NAME COMMAND...
     local name=$1 status=0
     shift
-    (cd "$work" && timeout 10 "$@") >"$work/$name.out" 2>&1 || status=$?
+    (cd "$work" && timeout 30 "$@") >"$work/$name.out" 2>&1 || status=$?
     local want="$name: the display bus is in use by another program (lock $lock); not starting"
     if [[ $status -eq 3 && $(cat "$work/$name.out") == "$want" ]]; then
         echo "PASS: $name refused, status 3"

@@ -23,21 +23,34 @@ class NoServiceTest : public AppLogicTest {
 
 TEST_F(NoServiceTest, EachFrameRetriesAndOnlyAppliesTheVisibility) {
     rig->chip.SetRegister(kPwmDuty, 7);
-    Frame(); // the first frame also loads the bitmaps
     testing::internal::CaptureStdout();
+    Frame(); // the first frame also loads the bitmaps
     for (int i = 0; i < 3; ++i)
         Frame();
-    const std::string output = testing::internal::GetCapturedStdout();
-    const std::string once = "\nConnection Failed \nstart_net_code failed!";
-    EXPECT_EQ(output, once + once + once);
+    std::string output = testing::internal::GetCapturedStdout();
+    // The first failure as it is, each message on its own line; the
+    // failures of the next frames are counted, not printed.
+    const std::string once = "\nConnection Failed \nstart_net_code failed!\n";
+    EXPECT_EQ(output.substr(0, once.size()), once);
+    // (after it, the first frame's bitmap lines)
+    EXPECT_EQ(output.find("Connection Failed", once.size()), std::string::npos) << output;
+    EXPECT_EQ(output.find("start_net_code", once.size()), std::string::npos) << output;
     EXPECT_EQ(Duty(), 7u); // the backlight is not written before the link is up
     EXPECT_EQ(ActiveSlots(), (std::vector<int>{kSlotPositionStatusPage, kSlotStatusBarPage}));
 
-    // Once the service listens, the next frame connects.
+    // Once the service listens, the next frame connects and says how often
+    // each frame before it failed.
     server->Listen();
+    testing::internal::CaptureStdout();
     Frame();
+    output = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(server->Accept());
     EXPECT_EQ(Sent(), "@current_screen,0\n@appversion,v0.00#u\n");
+    EXPECT_NE(output.find("\"Connection Failed\" repeated 3 more times in "), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("\"start_net_code failed!\" repeated 3 more times in "),
+              std::string::npos)
+        << output;
 }
 
 TEST_F(AppLogicTest, BacklightTakesTheLowByteEveryFrame) {

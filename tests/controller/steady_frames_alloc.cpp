@@ -83,4 +83,25 @@ TEST_F(SteadyFrames, AllocateNothingOnAnyPage) {
     EXPECT_EQ(AllocationCounter_End(), 0) << "heading commit";
 }
 
+class SteadyFramesWithoutService : public SteadyFrames {
+  protected:
+    SteadyFramesWithoutService() { listening = false; }
+};
+
+// Frames that retry the link, with the failures counted and summed up.
+TEST_F(SteadyFramesWithoutService, RetriesAndTheirSummariesAllocateNothing) {
+    SKIP_UNDER_SANITIZERS();
+    rig->chip.Options().logFrames = false;
+    testing::internal::CaptureStdout();
+    Frame(); // the first failures are printed; the bitmaps load
+    AllocationCounter_Begin();
+    for (int i = 0; i < 50; ++i)
+        Frame(500); // 25 s, with the first summary at 10 s
+    const long counted = AllocationCounter_End();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(counted, 0);
+    EXPECT_NE(out.find("\"Connection Failed\" repeated 20 more times in 10.0 s"), std::string::npos)
+        << out;
+}
+
 } // namespace

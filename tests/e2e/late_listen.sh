@@ -36,9 +36,22 @@ connect_ms=$(((connected - listening) / 1000000))
 ((waited_ms >= late * 1000 - 200)) || e2e_fail "service listened after $waited_ms ms, not $late s"
 ((connect_ms < 1000)) || e2e_fail "display connected $connect_ms ms after the service listened"
 # One attempt per frame: the frame loop ran on while nobody listened (60 a
-# second on an idle machine; far fewer are enough to show it ran).
-attempts=$(grep -c 'Connection Failed' display.out || true)
+# second on an idle machine; far fewer are enough to show it ran).  The
+# journal gets the first failure as it is and the count of the others, given
+# when the link comes up.
+# (Up to the end of the scenario, when the service goes away again.)
+sed '/^Status link lost/,$d' display.out >before-listening.out
+firsts=$(grep -c '^Connection Failed $' before-listening.out || true)
+repeats=$(sed -n 's/^"Connection Failed" repeated \([0-9]*\) more times\{0,1\} in .*/\1/p' before-listening.out |
+    awk '{ n += $1 } END { print n + 0 }')
+attempts=$((firsts + repeats))
 ((attempts >= late * 5)) || e2e_fail "only $attempts connection attempts in $late s"
+# No flood: under 10 s the failures print once, and each message ends its line.
+failure_lines=$(grep -c 'Connection Failed\|start_net_code' before-listening.out || true)
+((firsts == 1 && failure_lines <= 4)) || e2e_fail "$failure_lines failure lines in $late s"
+grep -qx 'start_net_code failed!' before-listening.out || e2e_fail "start_net_code failed! not on a line of its own"
+grep -q '^"start_net_code failed!" repeated [0-9]* more time' before-listening.out ||
+    e2e_fail "no count of the failed attempts once connected"
 
 status=0
 wait "$SERVICE_PID" || status=$?
@@ -47,4 +60,4 @@ wait "$SERVICE_PID" || status=$?
 grep -q '"text": "LATE-OK"' texts.jsonl || e2e_fail "the service's values were never shown"
 kill -TERM "$DISPLAY_PID"
 e2e_display_ends 5
-echo "PASS: waited $waited_ms ms, $attempts attempts, connected $connect_ms ms after listening"
+echo "PASS: waited $waited_ms ms, $attempts attempts in $failure_lines lines, connected $connect_ms ms after listening"
