@@ -14,6 +14,7 @@
 #include "BusPins.h"
 #include "ChipDraw.h"
 #include "DisplayState.h"
+#include "JsonText.h"
 #include "NavigationState.h"
 #include "PngWriter.h"
 #include "ScreenSet.h"
@@ -72,38 +73,6 @@ void PaceFrame() {
     } else if (now - run.nextFrame > period * 4) {
         run.nextFrame = now; // fell behind: do not race to catch up
     }
-}
-
-std::string JsonEscape(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                char code[8];
-                std::snprintf(code, sizeof code, "\\u%04x", c);
-                out += code;
-            } else {
-                out += char(c);
-            }
-        }
-    }
-    return out;
 }
 
 bool SameTexts(const std::vector<SimText>& a, const std::vector<SimText>& b) {
@@ -280,8 +249,8 @@ std::string DisplaySim_TextLogLine(uint32_t frame, uint64_t ms, const std::vecto
         const SimText& t = texts[i];
         if (i) line += ", ";
         line += "{\"x\": " + std::to_string(t.x) + ", \"y\": " + std::to_string(t.y) +
-                ", \"font\": " + std::to_string(t.font) + ", \"text\": \"" + JsonEscape(t.text) +
-                "\"}";
+                ", \"font\": " + std::to_string(t.font) + ", \"text\": \"" +
+                JsonText_Escape(t.text) + "\"}";
     }
     line += "]}";
     return line;

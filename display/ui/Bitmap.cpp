@@ -149,6 +149,21 @@ int32_t Quotient(int64_t dividend, int64_t divisor) {
 
 } // namespace
 
+BitmapInfo Bitmap_Argb1555(int32_t width, int32_t height, const char* file) {
+    BitmapInfo info{};
+    info.width = width;
+    info.height = height;
+    info.stride = width * 2;
+    info.format = BITMAP_ARGB1555;
+    info.size = width * height * 2;
+    info.file = file;
+    info.allocation = kGpuAllocNone;
+    info.handle = -1;
+    info.paletteAllocation = kGpuAllocNone;
+    info.persistent = 1;
+    return info;
+}
+
 void Bitmap_ResetHandles() {
     for (auto& e : g_handles)
         e = HandleEntry{nullptr, 0, 0, 0};

@@ -55,6 +55,11 @@ struct BitmapPlacement {
     int32_t x, y, width, height; // offset in the box and displayed size
 };
 
+// The description of an uncompressed one-cell ARGB1555 picture of
+// width x height pixels in `file`: not loaded yet (no allocation, no handle),
+// no palette, no second file, no layer, and kept loaded once it is.
+BitmapInfo Bitmap_Argb1555(int32_t width, int32_t height, const char* file);
+
 // Clears the handle table and the font map (before the first frame).
 void Bitmap_ResetHandles();
 

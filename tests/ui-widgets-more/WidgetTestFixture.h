@@ -108,23 +108,7 @@ class PictureTest : public MoreWidgetsTest {
                 bytes.push_back(static_cast<char>(px >> 8));
             }
         std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size());
-        info = BitmapInfo{40,
-                          20,
-                          80,
-                          BITMAP_ARGB1555,
-                          1600,
-                          nullptr,
-                          kGpuAllocNone,
-                          -1,
-                          nullptr,
-                          kGpuAllocNone,
-                          nullptr,
-                          nullptr,
-                          0,
-                          1,
-                          1,
-                          0};
-        info.file = path.c_str();
+        info = Bitmap_Argb1555(40, 20, path.c_str());
     }
     void TearDown() override {
         std::remove(path.c_str());

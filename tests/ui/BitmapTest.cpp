@@ -45,22 +45,10 @@ class BitmapTest : public ChipFixture {
         return path;
     }
     BitmapInfo Raw(int width, int height, int format = BITMAP_ARGB1555) {
-        return BitmapInfo{width,
-                          height,
-                          width * 2,
-                          format,
-                          4096,
-                          rawPath.c_str(),
-                          kGpuAllocNone,
-                          -1,
-                          nullptr,
-                          kGpuAllocNone,
-                          nullptr,
-                          nullptr,
-                          0,
-                          1,
-                          1,
-                          0};
+        BitmapInfo info = Bitmap_Argb1555(width, height, rawPath.c_str());
+        info.format = format;
+        info.size = 4096;
+        return info;
     }
     // The frame loop's per-frame reset between two frames.
     void NextFrame() {
@@ -115,6 +103,28 @@ TEST_F(BitmapTest, FirstDrawLoadsBindsAndLaterFramesReuseTheHandle) {
         EXPECT_TRUE(Commands(CMD_SETBITMAP).empty());
         EXPECT_EQ(DlSent(), (Words{dl::Begin(dl::BITMAPS), dl::Vertex2ii(10, 20, 0, 0)}));
     }
+}
+
+// The shared description of the tests' and tools' pictures: a picture
+// reserves exactly its own bytes and stays loaded over later frames.
+TEST_F(BitmapTest, Argb1555PictureReservesItsBytesAndStaysLoaded) {
+    std::string file = Write("picture.bin", 8 * 4 * 2);
+    BitmapInfo first = Bitmap_Argb1555(8, 4, file.c_str());
+    BitmapInfo second = Bitmap_Argb1555(8, 4, file.c_str());
+    testing::internal::CaptureStdout();
+    Bitmap_Draw(0, 0, &first, 0, 0xFFFFFFFF);
+    NextFrame();
+    NextFrame();
+    Bitmap_Draw(0, 0, &second, 0, 0xFFFFFFFF);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("addr 64, "), std::string::npos)
+        << "the second picture follows the first's 64 bytes, which stayed reserved:\n"
+        << out;
+    auto setBitmaps = Commands(CMD_SETBITMAP);
+    ASSERT_EQ(setBitmaps.size(), 1u) << "only the second picture's, this frame";
+    EXPECT_EQ(std::vector<int64_t>(setBitmaps[0]->args.begin(), setBitmaps[0]->args.begin() + 4),
+              (std::vector<int64_t>{64, BITMAP_ARGB1555, 8, 4}));
+    EXPECT_EQ(first.compressed, 0);
 }
 
 TEST_F(BitmapTest, ThirtySecondBitmapOfAFrameFallsBackToHandleFifteen) {

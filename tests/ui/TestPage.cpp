@@ -42,9 +42,8 @@ void Init(void* app) {
     p->value.horizontalAlignment = [](void*) { return 2; };
     Widget_AttachFirst(&p->value.base, &p->root.base);
 
-    p->iconInfo = BitmapInfo{40,      40, 80,      BITMAP_ARGB1555, 3200, nullptr, 64, -1,
-                             nullptr, 64, nullptr, nullptr,         1,    1,       1,  0};
-    p->iconInfo.file = g_iconPath.c_str();
+    p->iconInfo = Bitmap_Argb1555(40, 40, g_iconPath.c_str());
+    p->iconInfo.compressed = 1; // the icon file is deflated
     Image_Init(&p->icon);
     p->icon.base.owner = p;
     p->icon.base.flags |= kWidgetActive;

@@ -167,23 +167,7 @@ TEST_F(WidgetsTest, ImageAutoSizesToItsBitmap) {
     std::string path = ::testing::TempDir() + "image_" + std::to_string(::getpid()) + ".bin";
     std::ofstream(path, std::ios::binary).write(std::string(3200, '\x11').data(), 3200);
     static BitmapInfo info;
-    info = BitmapInfo{40,
-                      40,
-                      80,
-                      BITMAP_ARGB1555,
-                      3200,
-                      nullptr,
-                      kGpuAllocNone,
-                      -1,
-                      nullptr,
-                      kGpuAllocNone,
-                      nullptr,
-                      nullptr,
-                      0,
-                      1,
-                      1,
-                      0};
-    info.file = path.c_str();
+    info = Bitmap_Argb1555(40, 40, path.c_str());
     Image image;
     Image_Init(&image);
     image.bitmap = [](void*) { return BitmapCell{&info, 0}; };

@@ -354,23 +354,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "widget-gallery: cannot write into %s\n", dir.c_str());
         return 1;
     }
-    g_picture = BitmapInfo{48,
-                           24,
-                           96,
-                           BITMAP_ARGB1555,
-                           48 * 24 * 2,
-                           nullptr,
-                           kGpuAllocNone,
-                           -1,
-                           nullptr,
-                           kGpuAllocNone,
-                           nullptr,
-                           nullptr,
-                           0,
-                           1,
-                           1,
-                           0};
-    g_picture.file = picture.c_str();
+    g_picture = Bitmap_Argb1555(48, 24, picture.c_str());
     g_paletted = g_picture;
     g_paletted.width = kPalettedWidth;
     g_paletted.height = kPalettedHeight;

@@ -2,18 +2,8 @@
 // A tap is reported to the owner, which decides the selection.
 #pragma once
 
-#include "Theme.h"
-#include "Touch.h"
-#include "Widget.h"
+#include "OptionRecord.h"
 
-struct CheckOption {
-    Widget base;
-    const Theme* (*theme)(void* owner);
-    int (*font)(void* owner);
-    const char* (*caption)(void* owner);
-    int (*selected)(void* owner);
-    void (*onTap)(void* owner);
-    TouchTag touch;
-};
+struct CheckOption : OptionRecord {};
 
 void CheckOption_Init(CheckOption* option);

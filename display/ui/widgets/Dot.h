@@ -1,13 +1,8 @@
 // Flat round dot filling the smaller side of the widget.
 #pragma once
 
-#include <cstdint>
+#include "DotRecord.h"
 
-#include "Widget.h"
-
-struct Dot {
-    Widget base;
-    uint32_t (*colour)(void* owner);
-};
+struct Dot : DotRecord {};
 
 void Dot_Init(Dot* box);

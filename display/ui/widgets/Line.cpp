@@ -10,10 +10,6 @@ int Width16(void*) {
     return 16;
 }
 
-uint32_t NearWhite(void*) {
-    return 0xFFFAFAFA;
-}
-
 void Render(Widget* w) {
     Line* box = reinterpret_cast<Line*>(w);
     void* owner = w->owner;
@@ -40,5 +36,5 @@ void Line_Init(Line* box) {
     box->base.localWidth = 400;
     box->base.localHeight = 300;
     box->lineWidth = Width16;
-    box->colour = NearWhite;
+    box->colour = prop::NearWhite;
 }

@@ -30,5 +30,8 @@ inline BitmapCell NoBitmap(void*) {
 inline uint32_t OpaqueWhite(void*) {
     return 0xFFFFFFFF;
 }
+inline uint32_t NearWhite(void*) {
+    return 0xFFFAFAFA;
+}
 
 } // namespace prop

@@ -1,14 +1,8 @@
 // Bevelled box standing out of the screen.
 #pragma once
 
-#include <cstdint>
+#include "BoxRecord.h"
 
-#include "Widget.h"
-
-struct RaisedBox {
-    Widget base;
-    int (*radius)(void* owner);
-    uint32_t (*colour)(void* owner);
-};
+struct RaisedBox : BoxRecord {};
 
 void RaisedBox_Init(RaisedBox* box);

@@ -1,13 +1,8 @@
 // Round dot standing out of the screen.
 #pragma once
 
-#include <cstdint>
+#include "DotRecord.h"
 
-#include "Widget.h"
-
-struct RaisedDot {
-    Widget base;
-    uint32_t (*colour)(void* owner);
-};
+struct RaisedDot : DotRecord {};
 
 void RaisedDot_Init(RaisedDot* box);

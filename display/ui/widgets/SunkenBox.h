@@ -1,14 +1,8 @@
 // Bevelled box pressed into the screen.
 #pragma once
 
-#include <cstdint>
+#include "BoxRecord.h"
 
-#include "Widget.h"
-
-struct SunkenBox {
-    Widget base;
-    int (*radius)(void* owner);
-    uint32_t (*colour)(void* owner);
-};
+struct SunkenBox : BoxRecord {};
 
 void SunkenBox_Init(SunkenBox* box);

@@ -1,13 +1,8 @@
 // Round dot pressed into the screen.
 #pragma once
 
-#include <cstdint>
+#include "DotRecord.h"
 
-#include "Widget.h"
-
-struct SunkenDot {
-    Widget base;
-    uint32_t (*colour)(void* owner);
-};
+struct SunkenDot : DotRecord {};
 
 void SunkenDot_Init(SunkenDot* box);
