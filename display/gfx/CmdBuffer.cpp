@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "GfxContext.h"
-
 namespace {
 
 // Two buffers: the frame being built and the last frame sent; a send swaps them.
@@ -13,7 +11,7 @@ uint32_t g_length = 0;
 uint32_t g_sentLength = 0;
 bool g_sentValid = false;
 bool g_overflowed = false;
-bool g_collecting = false;
+HalContext* g_collecting = nullptr; // where overflows and flushes go
 
 void PutByte(uint8_t byte) {
     if (g_length == kCmdBufferBytes) CmdBuffer_Flush();
@@ -22,17 +20,17 @@ void PutByte(uint8_t byte) {
 
 } // namespace
 
-void CmdBuffer_SetCollecting(bool on) {
-    g_collecting = on;
+void CmdBuffer_SetCollecting(HalContext* ctx) {
+    g_collecting = ctx;
 }
 
 bool CmdBuffer_Collecting() {
-    return g_collecting;
+    return g_collecting != nullptr;
 }
 
 void CmdBuffer_Flush() {
-    if (g_length == 0) return;
-    Hal_WrCmdBuf(Gfx_Hal(), g_buffers[g_building], g_length);
+    if (g_length == 0 || !g_collecting) return;
+    Hal_WrCmdBuf(g_collecting, g_buffers[g_building], g_length);
     g_length = 0;
     g_overflowed = true;
     g_sentValid = false;
@@ -84,7 +82,7 @@ void CmdBuffer_Forget() {
 }
 
 void CmdBuffer_ResetForTest() {
-    g_collecting = false;
+    g_collecting = nullptr;
     g_building = 0;
     g_length = 0;
     g_sentLength = 0;

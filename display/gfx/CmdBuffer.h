@@ -11,9 +11,10 @@
 // Room for one frame; a frame that outgrows it is sent as it comes (below).
 constexpr uint32_t kCmdBufferBytes = 8192;
 
-// Off (the start): the emitters write each command in its own chip-select
-// frame as they are called.  On: they append to the buffer.
-void CmdBuffer_SetCollecting(bool on);
+// Null (the start): the emitters write each command in its own chip-select
+// frame as they are called.  A context: they append to the buffer, and what
+// overflows or is flushed goes to that context.
+void CmdBuffer_SetCollecting(HalContext* ctx);
 bool CmdBuffer_Collecting();
 
 // Appends one word, or a string with its NUL and zero padding to a whole

@@ -114,7 +114,7 @@ void FrameLoop_ResetForTest() {
     g_lastFrameSent = false;
     g_framesSent = 0;
     g_writesAfterSend = 0;
-    CmdBuffer_SetCollecting(false);
+    CmdBuffer_SetCollecting(nullptr);
 }
 
 void FrameLoop_SetMode(FrameMode mode) {
@@ -125,7 +125,7 @@ void FrameLoop_SetMode(FrameMode mode) {
     if (!g_app) return;
     CmdBuffer_Drop();
     CmdBuffer_Forget();
-    CmdBuffer_SetCollecting(mode == kFrameEconomy);
+    CmdBuffer_SetCollecting(mode == kFrameEconomy ? Gfx_Hal() : nullptr);
 }
 
 FrameMode FrameLoop_Mode() {
@@ -146,7 +146,7 @@ void FrameLoop_Begin(const AppEntryPoints* app) {
     // The first frame goes out whatever it holds.
     CmdBuffer_Drop();
     CmdBuffer_Forget();
-    CmdBuffer_SetCollecting(g_mode == kFrameEconomy);
+    CmdBuffer_SetCollecting(g_mode == kFrameEconomy ? Gfx_Hal() : nullptr);
     app->init(app->app);
     FramePhase_Set(FRAME_PHASE_IDLE);
     g_idleRanInWait = false;
