@@ -111,9 +111,8 @@ Figures Run(FrameMode mode, bool moving, int seconds) {
         std::string status = lines;
         if (moving) {
             // The page shows the accuracies and the satellites in use.
-            std::snprintf(lines, sizeof lines,
-                          "@pos,51.5,-1.25,80.5,RTK FIXED,0.0%02d,0.020,%d\n", 10 + s % 80,
-                          10 + s % 5);
+            std::snprintf(lines, sizeof lines, "@pos,51.5,-1.25,80.5,RTK FIXED,0.0%02d,0.020,%d\n",
+                          10 + s % 80, 10 + s % 5);
             status += lines;
         }
         deliver(status);
