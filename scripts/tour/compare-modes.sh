@@ -4,7 +4,8 @@
 # --every-frame must show the same sequence of distinct pictures (every
 # page, the splash, edit mode, the saver phases and the information page).
 # Compares the SHA-256 of each new picture in order; prints the sequences'
-# lengths and exits 1 at the first difference.
+# lengths and the pictures only one run has, and exits 1 unless each of
+# those lies alone between two pictures both runs show in a row.
 #   scripts/tour/compare-modes.sh BUILD_DIR [WORK] [quick]
 # "quick" runs the saver and information part only (about 40 s in all).
 set -euo pipefail
@@ -51,9 +52,28 @@ for part in "${parts[@]}"; do
   echo "$part: $(wc -l < "$economy/digests") pictures economy, $(wc -l < "$every/digests") every-frame;" \
     "frames sent: $(tail -1 "$economy/stats.jsonl" | sed 's/.*"frames_sent": \([0-9]*\).*/\1/')" \
     "economy, $(tail -1 "$every/stats.jsonl" | sed 's/.*"frames_sent": \([0-9]*\).*/\1/') every-frame"
-  if ! diff "$economy/digests" "$every/digests" > "$work/$part.diff"; then
-    echo "$part: the picture sequences differ (see $work/$part.diff)"
-    status=1
-  fi
+  # Two status lines that arrive together may be drawn in one frame or in two:
+  # a picture of one run missing from the other between the same two
+  # neighbours is such an in-between state.  Any other difference fails.
+  python3 - "$economy" "$every" > "$work/$part.diff" <<'PY' || status=1
+import difflib, os, sys
+runs = []
+for d in sys.argv[1:3]:
+    names = sorted(f for f in os.listdir(d + "/frames") if f.startswith("frame-"))
+    runs.append((names, open(d + "/digests").read().split()))
+(na, a), (nb, b) = runs
+failed = False
+for op, i1, i2, j1, j2 in difflib.SequenceMatcher(None, a, b, autojunk=False).get_opcodes():
+    if op == "equal":
+        continue
+    extra = [("economy", na[i]) for i in range(i1, i2)] + [("every-frame", nb[j]) for j in range(j1, j2)]
+    if op in ("insert", "delete") and len(extra) == 1:
+        print("in between, only in %s: %s" % extra[0])
+    else:
+        failed = True
+        print("DIFFERENT: %s" % ", ".join("%s %s" % e for e in extra))
+sys.exit(1 if failed else 0)
+PY
+  if [[ -s $work/$part.diff ]]; then sed "s/^/  $part: /" "$work/$part.diff"; fi
 done
 exit $status
