@@ -8,6 +8,9 @@
 
 namespace {
 
+uint32_t g_writeFrames = 0;
+uint32_t g_coprocessorResets = 0;
+
 void SendAddress(uint32_t address, bool write) {
     uint8_t top = static_cast<uint8_t>((address >> 16) & 0x3F);
     MCU_SPIReadWrite(write ? static_cast<uint8_t>(top | 0x80) : top);
@@ -31,6 +34,7 @@ void Hal_Init(HalContext* ctx) {
 }
 
 void Hal_StartWrite(HalContext* ctx, uint32_t address) {
+    ++g_writeFrames;
     MCU_CSlow();
     SendAddress(address, true);
     ctx->state = kHalWriting;
@@ -178,8 +182,22 @@ uint16_t Hal_WaitCmdIdle(HalContext* ctx) {
 
 void Hal_ResetCoprocessor(HalContext* ctx) {
     printf("Co-processor fault, resetting the co-processor\n");
+    ++g_coprocessorResets;
     Hal_Wr8(ctx, REG_CPURESET, 1);
     Hal_Wr16(ctx, REG_CMD_READ, 0);
     Hal_Wr16(ctx, REG_CMD_WRITE, 0);
     Hal_Wr8(ctx, REG_CPURESET, 0);
+}
+
+uint32_t Hal_WriteFrames() {
+    return g_writeFrames;
+}
+
+uint32_t Hal_CoprocessorResets() {
+    return g_coprocessorResets;
+}
+
+void Hal_ResetCountersForTest() {
+    g_writeFrames = 0;
+    g_coprocessorResets = 0;
 }

@@ -83,6 +83,15 @@ uint16_t Hal_WaitCmdIdle(HalContext* ctx);
 // and releases the reset.
 void Hal_ResetCoprocessor(HalContext* ctx);
 
+// Write frames opened so far (Hal_StartWrite and everything built on it):
+// the frame loop tells from it whether anything but its own frame wrote the
+// chip, which then has to get the next frame whatever its words.
+uint32_t Hal_WriteFrames();
+// Co-processor resets so far (Hal_ResetCoprocessor).
+uint32_t Hal_CoprocessorResets();
+// Tests only: both counts back to 0.
+void Hal_ResetCountersForTest();
+
 void Hal_PowerCycle(HalContext* ctx);
 // Streams the touch patch file of the working folder (kTouchPatchFile) and
 // waits for it to run; without a valid file it prints one line and sends

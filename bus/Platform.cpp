@@ -5,6 +5,7 @@
 #include "BusReport.h"
 #include "ChipAccess.h"
 #include "Hal.h"
+#include "PlatformWake.h"
 
 #include <csignal>
 #include <initializer_list>
@@ -48,4 +49,6 @@ void Bus_ResetForTest() {
     BusPins_ResetForTest();
     g_displaySettings = DisplaySettings{};
     g_platformPending = true;
+    PlatformWake_ResetForTest();
+    Hal_ResetCountersForTest();
 }

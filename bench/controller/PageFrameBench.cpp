@@ -1,8 +1,10 @@
 // Every page of the display controller on the chip model, connected to a
-// local test service: per page, the bus bytes and pin operations of a steady
-// frame without and with new status, the host time of App_Logic with new
-// status (it includes the snapshot's 1 ms pause) and of Screens_Refresh
-// alone, and the host time of a whole frame with the picture rendered.
+// local test service: per page, the bus bytes and pin operations of a frame
+// of the every-frame loop without and with new status, the bus bytes of the
+// same frame sent by the economy loop as a burst (and its share of the
+// every-frame figure), the host time of App_Logic with new status (it
+// includes the snapshot's 1 ms pause) and of Screens_Refresh alone, and the
+// host time of a whole frame with the picture rendered.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -71,6 +73,7 @@ struct Bench {
         server = std::make_unique<linktest::TestServer>();
         StatusLink_SetPort(server->port());
         entry = App_EntryPoints();
+        FrameLoop_SetMode(kFrameEveryFrame);
         FrameLoop_Begin(&entry);
         FrameLoop_Step();
         server->Accept();
@@ -175,25 +178,33 @@ int main() {
         bench.Show(slot);
         Bench::Figures steady = bench.MeasureFrame(false, false);
         Bench::Figures status = bench.MeasureFrame(true, false);
+        // The economy loop sends its first frame whatever it holds: the same
+        // picture with the same kind of status, as one burst.
+        FrameLoop_SetMode(kFrameEconomy);
+        Bench::Figures burst = bench.MeasureFrame(true, false);
+        FrameLoop_SetMode(kFrameEveryFrame);
         Bench::Figures rendered = bench.MeasureFrame(true, true);
         double logic = 0, refresh = 0;
         bench.MeasureLogic(&logic, &refresh);
         std::snprintf(line, sizeof line,
-                      "| %-22s | %6.0f | %7.0f | %6.0f | %7.0f | %7.0f | %7.1f | %7.1f |\n",
+                      "| %-22s | %6.0f | %7.0f | %6.0f | %7.0f | %6.0f | %4.0f %% | %7.0f | %7.1f "
+                      "| %7.1f |\n",
                       kScreenSet[slot].name, steady.busBytes, steady.pinOps, status.busBytes,
-                      status.pinOps, logic, refresh, rendered.micros / 1000.0);
+                      status.pinOps, burst.busBytes, 100.0 * burst.busBytes / status.busBytes,
+                      logic, refresh, rendered.micros / 1000.0);
         table += line;
     }
     std::fflush(stdout);
     dup2(savedStdout, 1);
-    std::printf("| page                   | bus B  | pin ops | bus B  | pin ops | logic   | "
-                "refresh | frame   |\n"
-                "|                        | steady | steady  | status | status  | us      | us     "
-                " | ms      |\n"
-                "|------------------------|--------|---------|--------|---------|---------|--------"
-                "-|---------|\n"
-                "%s",
-                table.c_str());
+    std::printf(
+        "| page                   | bus B  | pin ops | bus B  | pin ops | burst  | burst  | "
+        "logic   | refresh | frame   |\n"
+        "|                        | steady | steady  | status | status  | bus B  | share  | "
+        "us      | us      | ms      |\n"
+        "|------------------------|--------|---------|--------|---------|--------|--------|-"
+        "--------|---------|---------|\n"
+        "%s",
+        table.c_str());
     StatusLink_Stop();
     return 0;
 }

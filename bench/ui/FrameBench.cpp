@@ -52,6 +52,8 @@ struct PageRig {
         if (devNull >= 0) ::dup2(devNull, 1);
         Graphics_Startup(&hal);
         app = TestPage_App(&page, iconPath);
+        // Word by word, as the state cache's savings were first measured.
+        FrameLoop_SetMode(kFrameEveryFrame);
         FrameLoop_Begin(&app);
         Dl_SetCacheEnabled(cache);
         for (int i = 0; i < 3; ++i)

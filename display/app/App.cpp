@@ -5,6 +5,7 @@
 
 #include "BusPins.h"
 #include "CommandLines.h"
+#include "Hal.h"
 #include "Navigation.h"
 #include "PlatformTime.h"
 #include "RepeatedMessage.h"
@@ -29,6 +30,14 @@ AppObject* tickApp = nullptr;
 
 // "start_net_code failed!", collapsed while the service stays away.
 RepeatedMessage g_netCodeRepeats;
+// The backlight duty last written (-1: none yet) and the co-processor resets
+// seen then: the economy loop writes the duty again only when one changed.
+int lastDuty = -1;
+uint32_t dutyResets = 0;
+
+// Pages whose update ran in this frame.  A page switched on after the update
+// pass (by the one-second timer) gets its update before it is first drawn.
+bool updatedThisFrame[kScreenSlotCount + 1];
 
 constexpr char kAppVersionLine[] = "@appversion,v0.00#u\n";
 constexpr uint32_t kRegPwmDuty = 0x3020D4;
@@ -59,6 +68,16 @@ void WriteBacklight(uint8_t duty) {
     MCU_CShigh();
 }
 
+// Every frame in the every-frame mode; otherwise at the first frame, when
+// the duty changes and after a co-processor reset.
+void DriveBacklight(uint8_t duty) {
+    const uint32_t resets = Hal_CoprocessorResets();
+    if (FrameLoop_Mode() != kFrameEveryFrame && duty == lastDuty && resets == dutyResets) return;
+    WriteBacklight(duty);
+    lastDuty = duty;
+    dutyResets = resets;
+}
+
 // Each pass goes page by page and looks at the active flag just before the
 // call, so that a page made inactive earlier in the same pass is skipped.
 template <typename Pass> void ForEachActivePage(AppObject* app, Pass pass) {
@@ -76,6 +95,9 @@ void App_ResetLogic() {
     versionPending = 1;
     tickApp = nullptr;
     RepeatedMessage_Reset(&g_netCodeRepeats);
+    lastDuty = -1;
+    dutyResets = 0;
+    std::memset(updatedThisFrame, 0, sizeof updatedThisFrame);
     Navigation_Reset();
     Navigation_ResetSecondTick();
 }
@@ -107,12 +129,26 @@ void App_Init(void* app) {
 }
 
 void App_Update(void* app) {
+    std::memset(updatedThisFrame, 0, sizeof updatedThisFrame);
     App_Logic(Of(app));
-    ForEachActivePage(Of(app), [](Widget* page) { Widget_Update(page); });
+    for (int slot = 1; slot <= kScreenSlotCount; ++slot) {
+        Widget* page = Of(app)->pages[slot];
+        if (!page || !Widget_Has(page, kWidgetActive)) continue;
+        Widget_Update(page);
+        updatedThisFrame[slot] = true;
+    }
 }
 
 void App_Render(void* app) {
-    ForEachActivePage(Of(app), [](Widget* page) { Widget_Render(page); });
+    for (int slot = 1; slot <= kScreenSlotCount; ++slot) {
+        Widget* page = Of(app)->pages[slot];
+        if (!page || !Widget_Has(page, kWidgetActive)) continue;
+        if (!updatedThisFrame[slot]) {
+            Widget_Update(page);
+            updatedThisFrame[slot] = true;
+        }
+        Widget_Render(page);
+    }
 }
 
 void App_Idle(void* app) {
@@ -168,7 +204,7 @@ void App_Logic(AppObject* app) {
         versionPending = 0;
     }
     const bool copied = StatusLink_TakeSnapshot(&frameState) == 1;
-    WriteBacklight(static_cast<uint8_t>(frameState.brightness & 0xFF));
+    DriveBacklight(static_cast<uint8_t>(frameState.brightness & 0xFF));
     if (!copied) return;
 
     const bool infoActive = Widget_Has(app->pages[kSlotInfoPage], kWidgetActive);

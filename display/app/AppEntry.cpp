@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "App.h"
 #include "FrameLoop.h"
@@ -6,6 +8,7 @@
 #include "Hal.h"
 #include "Platform.h"
 #include "PlatformTime.h"
+#include "PlatformWake.h"
 #include "StatusLink.h"
 
 namespace {
@@ -27,6 +30,11 @@ void DisplayController_Main() {
     Gfx_SetHal(&hal);
     Hal_BringUp(&hal);
     Graphics_Startup(&hal);
+    // MARLUNE_FRAME_MODE=every-frame sends every frame as the loop was first
+    // built (for comparison); anything else keeps the economy loop.
+    const char* mode = std::getenv("MARLUNE_FRAME_MODE");
+    if (mode && std::strcmp(mode, "every-frame") == 0) FrameLoop_SetMode(kFrameEveryFrame);
+    PlatformWake_UseRealTime(true);
     App_ResetLogic();
     entryPoints = App_EntryPoints();
     FrameLoop(&entryPoints);

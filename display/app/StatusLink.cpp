@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "PlatformTime.h"
+#include "PlatformWake.h"
 #include "RepeatedMessage.h"
 #include "StatusLocks.h"
 #include "StatusMessage.h"
@@ -160,6 +161,8 @@ void StatusLink_ReceiveLoop() {
         if (received == 0 || (received < 0 && errno != EINTR)) {
             // A dead socket is not polled on: the UI thread reconnects.
             if (keepRunning.load() == 1) connectionLost.store(1);
+            // The frame loop reconnects at once instead of after its sleep.
+            PlatformWake_Signal();
             return;
         }
         if (received > 0) {
@@ -174,6 +177,8 @@ void StatusLink_ReceiveLoop() {
             // rxLock, so the field can be read here without stateLock.
             keyPending.store(liveState.pendingKey[0] != '\0');
         }
+        // New status ends the frame loop's sleep: it is drawn in the next frame.
+        if (received > 0) PlatformWake_Signal();
         usleep(kPauseMicroseconds);
     }
 }

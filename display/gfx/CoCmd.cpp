@@ -2,13 +2,20 @@
 
 #include <cstring>
 
+#include "CmdBuffer.h"
 #include "GfxContext.h"
 
 namespace {
 
 // One command in one chip-select frame: command word, parameters and the
-// optional string.
+// optional string; or the same bytes into the frame buffer.
 void Send(const uint32_t* words, size_t count, const char* text = nullptr) {
+    if (CmdBuffer_Collecting()) {
+        for (size_t i = 0; i < count; ++i)
+            CmdBuffer_Put32(words[i]);
+        if (text) CmdBuffer_PutString(text);
+        return;
+    }
     HalContext* ctx = Gfx_Hal();
     Hal_StartCmdTransfer(ctx);
     for (size_t i = 0; i < count; ++i)

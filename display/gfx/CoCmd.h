@@ -1,5 +1,6 @@
 // Co-processor command emitters.  Each command travels in one chip-select
-// frame on REG_CMDB_WRITE; nothing is buffered on the host.
+// frame on REG_CMDB_WRITE, or, while the frame loop collects its frame,
+// into the frame buffer (CmdBuffer.h).
 #pragma once
 
 #include <cstdint>

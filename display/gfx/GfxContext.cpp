@@ -1,5 +1,7 @@
 #include "GfxContext.h"
 
+#include "CmdBuffer.h"
+
 namespace {
 HalContext* g_hal = nullptr;
 uint32_t g_frameCounter = 0;
@@ -20,5 +22,9 @@ void Gfx_SetFrameCounter(uint32_t value) {
 }
 
 void Gfx_EmitDl(uint32_t word) {
+    if (CmdBuffer_Collecting()) {
+        CmdBuffer_Put32(word);
+        return;
+    }
     Hal_WrCmd32(g_hal, word);
 }

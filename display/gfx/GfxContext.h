@@ -16,5 +16,6 @@ HalContext* Gfx_Hal();
 uint32_t Gfx_FrameCounter();
 void Gfx_SetFrameCounter(uint32_t value);
 
-// One display-list word in its own chip-select frame.
+// One display-list word in its own chip-select frame (or into the frame
+// buffer while the frame loop collects its frame).
 void Gfx_EmitDl(uint32_t word);

@@ -1,6 +1,7 @@
 #include "GfxReset.h"
 
 #include "Animation.h"
+#include "CmdBuffer.h"
 #include "DlState.h"
 #include "GfxContext.h"
 #include "Touch.h"
@@ -12,4 +13,5 @@ void Gfx_ResetForTest() {
     Dl_Reset();
     Touch_Reset();
     Animation_ResetForTest();
+    CmdBuffer_ResetForTest();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CmdBuffer.h"
 #include "CoCmd.h"
 
 namespace {
@@ -11,6 +12,9 @@ namespace {
 // `opened` runs once the file is open, before the first chunk.
 template <typename Opened, typename Sink>
 int StreamFile(const char* path, Opened opened, Sink sink) {
+    // The chip gets the frame's words so far first, as if nothing were
+    // collected: the stream lands where it was called.
+    CmdBuffer_Flush();
     std::FILE* file = std::fopen(path, "rb");
     if (!file) {
         std::printf("Unable to open file: \"%s\"\n", path);

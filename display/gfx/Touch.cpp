@@ -83,6 +83,12 @@ void Touch_Sample() {
     g_touch.currentTag = current;
 }
 
+bool Touch_InUse() {
+    for (int i = 1; i < kTouchTagCount; ++i)
+        if (g_table[i]) return true;
+    return false;
+}
+
 void Touch_SuppressTaps() {
     g_touch.suppressTaps = 1;
 }

@@ -33,6 +33,9 @@ void Touch_Reset();
 const TouchState* Touch_State();
 
 void Touch_Sample();
+// True while any touchable element holds a tag: only then does the economy
+// frame loop read the touch registers every turn.
+bool Touch_InUse();
 void Touch_SuppressTaps();
 uint8_t Touch_CurrentTag();
 int16_t Touch_X();

@@ -116,6 +116,8 @@ void MskStatusPage_Refresh(Page* page, const DisplayState& state);
 // Screen saver (all three pages), status bar and information page blocks.
 void ScreenSaver_Refresh(Page* middle, Page* low, Page* high, const DisplayState& state);
 void StatusBarPage_Refresh(Page* page, const DisplayState& state, int saverPhase);
+// The screen saver started: bar and splash picture hidden until it ends.
+void StatusBarPage_HideForSaver(Page* page);
 void InfoPage_Refresh(Page* page, const DisplayState& state);
 // The status bar's one-second timer, started by the first App_Logic.
 struct Timer;

@@ -42,6 +42,10 @@ void Screens_ApplyVisibility(AppObject* app, NavigationState* nav, const Display
     if (nav->saverPhase >= 4) nav->saverPhase = 0;
     for (int slot = 1; slot <= kScreenSlotCount; ++slot)
         if (app->pages[slot]) Widget_SetActive(app->pages[slot], PageActive(slot, *nav, state));
+    // The saver may start between two status lines: the bar must not wait
+    // for the next refresh to go.
+    if (nav->saverPhase >= 0 && app->pages[kSlotStatusBarPage])
+        StatusBarPage_HideForSaver(Screens_Page(app, kSlotStatusBarPage));
 }
 
 void Screens_Refresh(AppObject* app, const DisplayState& state, const NavigationState& nav) {

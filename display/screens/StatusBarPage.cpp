@@ -133,6 +133,11 @@ void StatusBarPage_SetTick(Page* page, void (*callback)(void*), void* owner) {
     timer->owner = owner;
 }
 
+void StatusBarPage_HideForSaver(Page* page) {
+    SetBarShown(page, false);
+    Bar(page)->splashFlag = 0;
+}
+
 void StatusBarPage_Refresh(Page* page, const DisplayState& state, int saverPhase) {
     static char timeText[32];
     static char percentText[32];

@@ -14,8 +14,10 @@
 #include "BusPins.h"
 #include "ChipDraw.h"
 #include "DisplayState.h"
+#include "FrameLoop.h"
 #include "JsonText.h"
 #include "NavigationState.h"
+#include "PlatformWake.h"
 #include "PngWriter.h"
 #include "ScreenSet.h"
 #include "SimClock.h"
@@ -175,25 +177,40 @@ void StreamFrame(const simrender::Frame& frame) {
     }
 }
 
-void OnSwap(const ChipModel& chip, const simrender::Frame& frame) {
-    // The start-up's own display list (no command in its log) is no frame of the program.
-    if (chip.Frames().empty() || chip.Frames().back().entries.empty()) return;
-    ++run.frameNumber;
-    SimStats_FrameShown(run.frameNumber, ElapsedMs());
-    SimFaults_OnFrame(*run.chip);
-    if (!run.options->outDir.empty()) WritePictureIfNew(frame);
-    if (run.textLog) LogTextsIfChanged(chip);
-    if (run.pageLog) LogPagesIfChanged();
-    if (run.stream >= 0) StreamFrame(frame);
+// --seconds: the run ends as SIGTERM would end it.
+void StopWhenDue() {
     if (run.options->seconds >= 0 && ElapsedMs() >= uint64_t(run.options->seconds * 1000) &&
         !run.stopping) {
         run.stopping = true;
         std::fflush(stdout);
         std::raise(SIGTERM);
     }
+}
+
+void OnSwap(const ChipModel& chip, const simrender::Frame& frame) {
+    // The start-up's own display list (no command in its log) is no frame of the program.
+    if (chip.Frames().empty() || chip.Frames().back().entries.empty()) return;
+    ++run.frameNumber;
+    SimStats_FrameShown(ElapsedMs());
+    SimFaults_OnFrame(*run.chip);
+    if (!run.options->outDir.empty()) WritePictureIfNew(frame);
+    if (run.textLog) LogTextsIfChanged(chip);
+    if (run.pageLog) LogPagesIfChanged();
+    if (run.stream >= 0) StreamFrame(frame);
+    StopWhenDue();
     PaceFrame();
     FollowRealTime();
     SimStats_FrameBegin();
+}
+
+// The economy loop slept on real time: the virtual clock catches up, and
+// the once-a-second work of a frame happens here as well.
+void OnLoopSleep(void*) {
+    FollowRealTime();
+    SimStats_Tick(ElapsedMs());
+    StopWhenDue();
+    // A frame sent after a sleep waits for its panel slot from now on.
+    run.nextFrame = Clock::now();
 }
 
 void StartRecords(const DisplaySimOptions& options) {
@@ -324,5 +341,7 @@ void DisplaySim_Run(const DisplaySimOptions& options) {
     chip.AttachToWire();
     SimFaults_AttachWire(chip);
     StatusLink_SetPort(options.port);
+    if (options.everyFrame) FrameLoop_SetMode(kFrameEveryFrame);
+    PlatformWake_SetAfterSleep(OnLoopSleep, nullptr);
     DisplayController_Main();
 }

@@ -23,6 +23,7 @@ struct DisplaySimOptions {
     std::string wireLog;   // "open N" / "release N" for every GPIO line
     std::string statsFile; // health figures once a second (SimStats.h)
     SimFaultOptions faults;
+    bool everyFrame = false; // every turn sent, as the loop was first built
     int framesPerSecond = 60;
 };
 

@@ -4,7 +4,7 @@
 //                                [--stream FILE] [--line-log FILE] [--wire-log FILE]
 //                                [--coproc-faults PERCENT] [--regid-delay READS]
 //                                [--garbage-reads PERMILLE] [--fault-seed N]
-//                                [--stats FILE] [--control FILE]
+//                                [--stats FILE] [--control FILE] [--every-frame]
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +30,7 @@ int Usage(const char* problem) {
                  "[--text-log FILE] [--page-log FILE] [--seconds S] [--stream FILE]\n"
                  "       [--line-log FILE] [--wire-log FILE] [--coproc-faults PERCENT]\n"
                  "       [--regid-delay READS] [--garbage-reads PERMILLE] [--fault-seed N]\n"
-                 "       [--stats FILE] [--control FILE]\n",
+                 "       [--stats FILE] [--control FILE] [--every-frame]\n",
                  problem);
     return 2;
 }
@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
     options.assetsDir = MARLUNE_PAGE_BITMAP_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--every-frame") {
+            options.everyFrame = true;
+            continue;
+        }
         if (i + 1 >= argc) return Usage(("missing value after " + arg).c_str());
         const char* value = argv[++i];
         char* end = nullptr;

@@ -5,6 +5,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
+
+#include "BusPins.h"
+#include "FrameLoop.h"
+#include "SimWire.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SIM_STATS_ASAN 1
@@ -64,7 +69,7 @@ int SimStats_CountEntries(const char* folder) {
     return count;
 }
 
-void SimStats_FrameShown(uint32_t frame, uint64_t ms) {
+void SimStats_FrameShown(uint64_t ms) {
     if (!stats.file) return;
     if (stats.frameOpen) {
         const int64_t us =
@@ -73,6 +78,11 @@ void SimStats_FrameShown(uint32_t frame, uint64_t ms) {
         if (us > stats.slowestUs) stats.slowestUs = us;
         stats.frameOpen = false;
     }
+    SimStats_Tick(ms);
+}
+
+void SimStats_Tick(uint64_t ms) {
+    if (!stats.file) return;
     const uint64_t second = ms / 1000;
     if (second == stats.lastSecond) return;
     stats.lastSecond = second;
@@ -80,11 +90,20 @@ void SimStats_FrameShown(uint32_t frame, uint64_t ms) {
     int fds = SimStats_CountEntries("/proc/self/fd");
     if (fds > 0) --fds; // the listing's own descriptor
     const int threads = SimStats_CountEntries("/proc/self/task");
+    uint64_t pinOps = 0;
+    for (int gpio : {kGpioSck, kGpioMosi, kGpioMiso, kGpioCsN, kGpioPdN}) {
+        const SimWireCounters c = SimWire_Counters(gpio);
+        pinOps += c.writes + c.reads;
+    }
+    // Every byte on the bus, either way, is eight clock pulses: two writes of SCK each.
+    const uint64_t busBytes = SimWire_Counters(kGpioSck).writes / 16;
     std::fprintf(stats.file,
-                 "{\"ms\": %llu, \"frames\": %u, \"heap\": %llu, \"fds\": %d, \"threads\": %d, "
+                 "{\"ms\": %llu, \"frames\": %u, \"frames_sent\": %u, \"bus_bytes\": %llu, "
+                 "\"pin_ops\": %llu, \"heap\": %llu, \"fds\": %d, \"threads\": %d, "
                  "\"slowest_frame_us\": %lld}\n",
-                 (unsigned long long)ms, frame, (unsigned long long)heap, fds, threads,
-                 (long long)stats.slowestUs);
+                 (unsigned long long)ms, FrameLoop_FrameCounter(), FrameLoop_FramesSent(),
+                 (unsigned long long)busBytes, (unsigned long long)pinOps, (unsigned long long)heap,
+                 fds, threads, (long long)stats.slowestUs);
     std::fflush(stats.file);
     stats.slowestUs = 0;
 }

@@ -1,6 +1,6 @@
 // Health figures of a running -sim program, written once a second for
-// long runs: frames, heap in use, open file descriptors, threads and the
-// slowest frame of the second.
+// long runs: frames, bus traffic, heap in use, open file descriptors,
+// threads and the slowest frame of the second.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +12,15 @@ bool SimStats_Open(const std::string& path);
 // The frame loop's work starts (right after the frame waited for its slot).
 void SimStats_FrameBegin();
 
-// A frame was shown; writes a line when a new second of `ms` began:
-//   {"ms": T, "frames": N, "heap": BYTES, "fds": N, "threads": N,
-//    "slowest_frame_us": US}
-// with the slowest frame since the previous line.
-void SimStats_FrameShown(uint32_t frame, uint64_t ms);
+// A frame was shown; then as SimStats_Tick.
+void SimStats_FrameShown(uint64_t ms);
+// Writes a line when a new second of `ms` began:
+//   {"ms": T, "frames": N, "frames_sent": N, "bus_bytes": B, "pin_ops": N,
+//    "heap": BYTES, "fds": N, "threads": N, "slowest_frame_us": US}
+// frames: turns of the frame loop; frames_sent: those whose frame went to
+// the chip; bus_bytes and pin_ops: on the virtual wire; all since start.
+// slowest_frame_us: the slowest shown frame since the previous line.
+void SimStats_Tick(uint64_t ms);
 
 // Bytes the program holds on the heap: the sanitizer allocator's count
 // under AddressSanitizer, else the C library's.

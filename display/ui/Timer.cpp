@@ -89,6 +89,12 @@ void FrameTime_Set(uint32_t ms) {
     g_frameTime = ms;
 }
 
+bool Timer_NextDue(uint32_t* due) {
+    if (g_count == 0) return false;
+    *due = g_list[g_count - 1].due;
+    return true;
+}
+
 void Timer_FireDue() {
     while (g_count > 0 && Diff(g_frameTime, g_list[g_count - 1].due) >= 0) {
         // Off the list before the callback, so timers it starts or stops cannot

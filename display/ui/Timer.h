@@ -23,6 +23,8 @@ bool Timer_IsScheduled(const Timer* timer);
 void Timer_ClearAll();
 int Timer_Count();
 void Timer_FireDue();
+// The due time of the soonest timer; false when none is scheduled.
+bool Timer_NextDue(uint32_t* due);
 uint32_t FrameTime_Get();
 void FrameTime_Set(uint32_t ms);
 

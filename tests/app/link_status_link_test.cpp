@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CommandLines.h"
 #include "DisplayState.h"
+#include "PlatformWake.h"
 #include "ReferenceDataFiles.h"
 #include "ResetForTest.h"
 #include "StatusLink.h"
@@ -71,6 +73,36 @@ TEST_F(StatusLinkTest, LineSplitAcrossChunksDispatchedOnceInOrder) {
               (std::vector<std::string>{"@cpu,1\n", "@pos,51.5,-1.2,80.0,RTK,0.1,0.2,14\n",
                                         "@trackstat,10,8,6,4,10\n"}));
     EXPECT_EQ(printed, "Incomplete message,22, @pos,51.5,-1.2\n");
+}
+
+// The frame loop sleeps on the wake signal between unchanged frames: status
+// from the service, and the service going away, end the sleep at once.
+TEST_F(StatusLinkTest, NewStatusAndALostServiceWakeTheSleepingFrameLoop) {
+    struct Case {
+        const char* name;
+        void (*act)(TestServer& server);
+    };
+    static const Case kCases[] = {
+        {"status line", [](TestServer& server) { server.Send("@cpu,5\n"); }},
+        {"service gone", [](TestServer& server) { server.CloseClient(); }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TestServer server;
+        Connect(server, false);
+        PlatformWake_TakeSignal();
+        EXPECT_FALSE(PlatformWake_WaitRealTime(1)) << "nothing came";
+        const auto start = std::chrono::steady_clock::now();
+        std::thread service([&] { c.act(server); });
+        // Woken long before the limit (or at once when the signal came first).
+        EXPECT_TRUE(PlatformWake_WaitRealTime(60000));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        service.join();
+        ::testing::internal::CaptureStdout();
+        StatusLink_Stop();
+        ::testing::internal::GetCapturedStdout();
+        AppCore_ResetForTest();
+    }
 }
 
 TEST_F(StatusLinkTest, BytesBeforeAtDroppedAndTwoLinesInOneChunk) {

@@ -102,10 +102,15 @@ class SessionReplay : public ::testing::TestWithParam<Capture> {
         g_dispatched = 0;
         StatusLink_SetLineHandler(CountAndDispatch, nullptr);
         entry = App_EntryPoints();
+        FrameLoop_SetMode(Mode());
         FrameLoop_Begin(&entry);
     }
 
+    // Economy by default; the every-frame suites replay the same files.
+    virtual FrameMode Mode() const { return kFrameEconomy; }
+
     void TearDown() override {
+        FrameLoop_SetMode(kFrameEconomy);
         StatusLink_ResetForTest();
         server.reset();
         for (Widget*& page : appObject.pages) {
@@ -186,10 +191,37 @@ std::string Header(const Capture& c, const std::vector<ReplayStep>& steps) {
            std::to_string(lines) + " status lines, " + std::to_string(keys) + " keys\n";
 }
 
-class LinkCapture : public SessionReplay {};
-class PageCapture : public SessionReplay {};
+class LinkCapture : public SessionReplay {
+  protected:
+    void Replay();
+};
+class PageCapture : public SessionReplay {
+  protected:
+    void Replay();
+};
+// The same captures with every frame sent: the expected files hold for both
+// loops, so the economy loop shows the same pictures at the same steps.
+class LinkCaptureEveryFrame : public LinkCapture {
+    FrameMode Mode() const override { return kFrameEveryFrame; }
+};
+class PageCaptureEveryFrame : public PageCapture {
+    FrameMode Mode() const override { return kFrameEveryFrame; }
+};
 
 TEST_P(LinkCapture, CommandsAndStateMatchTheExpectedFile) {
+    Replay();
+}
+TEST_P(LinkCaptureEveryFrame, CommandsAndStateMatchTheExpectedFile) {
+    Replay();
+}
+TEST_P(PageCapture, ScreensAfterEachKeyMatchTheExpectedFile) {
+    Replay();
+}
+TEST_P(PageCaptureEveryFrame, ScreensAfterEachKeyMatchTheExpectedFile) {
+    Replay();
+}
+
+void LinkCapture::Replay() {
     std::string out = Header(GetParam(), steps);
     Connect();
     out += "sent on connecting:\n" + Indented(Sent());
@@ -212,7 +244,7 @@ TEST_P(LinkCapture, CommandsAndStateMatchTheExpectedFile) {
     EXPECT_TRUE(difference.empty()) << difference;
 }
 
-TEST_P(PageCapture, ScreensAfterEachKeyMatchTheExpectedFile) {
+void PageCapture::Replay() {
     std::string out = Header(GetParam(), steps);
     Connect();
     Sent();
@@ -244,6 +276,10 @@ std::string NameOf(const ::testing::TestParamInfo<Capture>& info) {
 INSTANTIATE_TEST_SUITE_P(Recorded, LinkCapture,
                          ::testing::ValuesIn(Captures_List("link", ".traffic")), NameOf);
 INSTANTIATE_TEST_SUITE_P(Recorded, PageCapture,
+                         ::testing::ValuesIn(Captures_List("pages", ".traffic")), NameOf);
+INSTANTIATE_TEST_SUITE_P(Recorded, LinkCaptureEveryFrame,
+                         ::testing::ValuesIn(Captures_List("link", ".traffic")), NameOf);
+INSTANTIATE_TEST_SUITE_P(Recorded, PageCaptureEveryFrame,
                          ::testing::ValuesIn(Captures_List("pages", ".traffic")), NameOf);
 
 } // namespace

@@ -1,10 +1,12 @@
 // The per-frame application logic: link start and retry, the first lines
-// sent, the backlight frame, frames with and without new status, and the
-// connection made again after the service went away.
+// sent, the backlight frame, frames with and without new status, the
+// connection made again after the service went away, and what each loop
+// mode sends for a key and for the screen saver.
 
 #include <algorithm>
 
 #include "ChipRegisters.h"
+#include "CoCmd.h"
 #include "ControllerFixture.h"
 
 namespace {
@@ -54,6 +56,7 @@ TEST_F(NoServiceTest, EachFrameRetriesAndOnlyAppliesTheVisibility) {
 }
 
 TEST_F(AppLogicTest, BacklightTakesTheLowByteEveryFrame) {
+    FrameLoop_SetMode(kFrameEveryFrame);
     Connect();
     Status("@brightness,300\n");
     EXPECT_EQ(Duty(), 44u);
@@ -62,6 +65,98 @@ TEST_F(AppLogicTest, BacklightTakesTheLowByteEveryFrame) {
     Frame();
     EXPECT_EQ(Duty(), 44u);
 }
+
+TEST_F(AppLogicTest, EconomyWritesTheBacklightOnlyWhenTheDutyChangesOrAfterAReset) {
+    Connect();
+    Status("@brightness,300\n");
+    EXPECT_EQ(Duty(), 44u) << "the first frame with the link up writes it";
+    rig->chip.SetRegister(kPwmDuty, 0);
+    Frame();
+    Status("@brightness,44\n@cpu,3\n");
+    EXPECT_EQ(Duty(), 0u) << "the same duty is not written again";
+    Status("@brightness,50\n");
+    EXPECT_EQ(Duty(), 50u);
+    rig->chip.SetRegister(kPwmDuty, 0);
+    testing::internal::CaptureStdout();
+    Hal_ResetCoprocessor(&hal);
+    testing::internal::GetCapturedStdout();
+    Frame();
+    EXPECT_EQ(Duty(), 50u) << "written again after a co-processor reset";
+}
+
+// The texts of the last frame the chip received.
+std::vector<std::string> LastTexts(const ChipModel& chip) {
+    std::vector<std::string> out;
+    if (chip.Frames().empty()) return out;
+    for (const CoLogEntry* e : chip.Frames().back().Commands(CMD_TEXT))
+        out.push_back(e->text);
+    return out;
+}
+
+class KeyLatencyTest : public AppLogicTest, public ::testing::WithParamInterface<FrameMode> {};
+
+// Both loops put a key's effect on the chip in the frame of the turn that
+// took the key: the economy loop does not make a key wait.
+TEST_P(KeyLatencyTest, TheKeysFrameIsSentInTheTurnThatTookIt) {
+    FrameLoop_SetMode(GetParam());
+    Connect();
+    Status("@rtkmode,1\n@uhfpresent,1\n@screen_splash,0\n@gnssstat,FIXED\n");
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    const std::vector<std::string> before = LastTexts(rig->chip);
+    const uint32_t turn = FrameLoop_FrameCounter();
+    EXPECT_EQ(turn, 7u);
+    Keys("r");
+    EXPECT_EQ(navigation.statusIndex, 3);
+    EXPECT_EQ(FrameLoop_FrameCounter(), turn + 1);
+    EXPECT_TRUE(FrameLoop_LastFrameSent());
+    EXPECT_NE(LastTexts(rig->chip), before) << "the new page is on the chip";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, KeyLatencyTest,
+                         ::testing::Values(kFrameEconomy, kFrameEveryFrame),
+                         [](const ::testing::TestParamInfo<FrameMode>& info) {
+                             return std::string(info.param == kFrameEconomy ? "Economy"
+                                                                            : "EveryFrame");
+                         });
+
+class SaverStartTest : public AppLogicTest, public ::testing::WithParamInterface<FrameMode> {};
+
+// The saver page is switched on by the one-second timer, after the pages'
+// update: its first frame still shows its date, and no status bar.
+TEST_P(SaverStartTest, TheFirstSaverFrameShowsTheDateWithoutTheBar) {
+    FrameLoop_SetMode(GetParam());
+    Connect();
+    Status("@screen_splash,0\n@screen_saver,1,2,2,20\n@battery,35,0\n"
+           "@date_time,21:05:00 03/11/2030\n");
+    Keys("x");
+    ASSERT_EQ(navigation.saverPhase, -1);
+    const std::vector<std::string> page = LastTexts(rig->chip);
+    ASSERT_GE(page.size(), 2u);
+    EXPECT_EQ((std::vector<std::string>(page.end() - 2, page.end())),
+              (std::vector<std::string>{"35%", "21:05"}))
+        << "the bar over the status page";
+    int seconds = 0;
+    while (navigation.saverPhase < 0 && seconds < 5) {
+        Frame(1000);
+        ++seconds;
+    }
+    ASSERT_EQ(navigation.saverPhase, 0);
+    EXPECT_TRUE(FrameLoop_LastFrameSent());
+    EXPECT_EQ(LastTexts(rig->chip), (std::vector<std::string>{"03/11/2030"}));
+    // The next step moves the page up, drawn at once as well.
+    Frame(1000);
+    Frame(1000);
+    ASSERT_EQ(navigation.saverPhase, 1);
+    EXPECT_EQ(LastTexts(rig->chip), (std::vector<std::string>{"03/11/2030"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, SaverStartTest,
+                         ::testing::Values(kFrameEconomy, kFrameEveryFrame),
+                         [](const ::testing::TestParamInfo<FrameMode>& info) {
+                             return std::string(info.param == kFrameEconomy ? "Economy"
+                                                                            : "EveryFrame");
+                         });
 
 TEST_F(AppLogicTest, KeysAndRefreshOnlyInFramesWithNewStatus) {
     Connect();

@@ -1,14 +1,14 @@
 // Steady frames of the application allocate nothing: frames with new status
 // on every page (status, configuration, screen saver, information page) and
-// frames without, once a page's bitmaps are loaded.  Counted on the UI
-// thread only.
+// frames without, once a page's bitmaps are loaded, in both loop modes.
+// Counted on the UI thread only.
 
 #include "ControllerFixture.h"
 #include "ThreadAllocationCounter.h"
 
 namespace {
 
-class SteadyFrames : public ControllerFixture {
+class SteadyFrames : public ControllerFixture, public ::testing::WithParamInterface<FrameMode> {
   protected:
     SteadyFrames() { rendering = true; }
 };
@@ -19,8 +19,9 @@ class SteadyFrames : public ControllerFixture {
 #define SKIP_UNDER_SANITIZERS() (void)0
 #endif
 
-TEST_F(SteadyFrames, AllocateNothingOnAnyPage) {
+TEST_P(SteadyFrames, AllocateNothingOnAnyPage) {
     SKIP_UNDER_SANITIZERS();
+    FrameLoop_SetMode(GetParam());
     rig->chip.Options().logFrames = false; // the model's own log would count
     Connect();
     Status("@rtkmode,1\n@uhfpresent,1\n@span,0,0,0,0,0,0,0,0,0,0,0,0,1\n@headingoffset,0,1\n@"
@@ -103,5 +104,11 @@ TEST_F(SteadyFramesWithoutService, RetriesAndTheirSummariesAllocateNothing) {
     EXPECT_NE(out.find("\"Connection Failed\" repeated 20 more times in 10.0 s"), std::string::npos)
         << out;
 }
+INSTANTIATE_TEST_SUITE_P(BothModes, SteadyFrames,
+                         ::testing::Values(kFrameEconomy, kFrameEveryFrame),
+                         [](const ::testing::TestParamInfo<FrameMode>& info) {
+                             return std::string(info.param == kFrameEconomy ? "Economy"
+                                                                            : "EveryFrame");
+                         });
 
 } // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The chip misbehaves: co-processor faults at random frames, REG_ID reading 0
-# for a while after power-up, read bits flipped on MISO.  In each run the
-# display must come up, show the service's values, take keys, and end
-# cleanly on SIGTERM.
+# for a while after power-up, read bits flipped on MISO.  In each run (the
+# faults and flips in both loop modes) the display must come up, show the
+# service's values, take keys, and end cleanly on SIGTERM.
 #   chip_faults.sh SERVICE DISPLAY WORKDIR
 set -euo pipefail
 SERVICE=$1 DISPLAY=$2 work=$3
@@ -41,14 +41,24 @@ run() {
     grep -q 'Caught signal 15$' display.out || e2e_fail "$name: no caught-signal line"
 }
 
-run coprocessor '^sim: co-processor fault injected' 3 --coproc-faults 5 --fault-seed 11
-injected=$(grep -c '^sim: co-processor fault injected' display.out || true)
-resets=$(grep -c '^Co-processor fault, resetting the co-processor$' display.out || true)
-((injected >= 3)) || e2e_fail "coprocessor: only $injected faults injected"
-# One reset per fault; the last one may have come just before the signal.
-((resets <= injected && resets >= injected - 1)) ||
-    e2e_fail "coprocessor: $injected faults injected, $resets resets"
-cd ..
+# The every-frame loop sends a frame every turn: 5 % of them fault.  The
+# economy loop sends only changed frames: every one faults, and the next
+# changed frame finds the fault and resets it.
+for mode in every-frame economy; do
+    if [[ $mode == every-frame ]]; then
+        run coprocessor '^sim: co-processor fault injected' 3 --coproc-faults 5 --fault-seed 11 \
+            --every-frame
+    else
+        run coprocessor-economy '^sim: co-processor fault injected' 3 --coproc-faults 100
+    fi
+    injected=$(grep -c '^sim: co-processor fault injected' display.out || true)
+    resets=$(grep -c '^Co-processor fault, resetting the co-processor$' display.out || true)
+    ((injected >= 3)) || e2e_fail "coprocessor $mode: only $injected faults injected"
+    # One reset per fault; the last one may have come just before the signal.
+    ((resets <= injected && resets >= injected - 1)) ||
+        e2e_fail "coprocessor $mode: $injected faults injected, $resets resets"
+    cd ..
+done
 
 run regid '^REG_ID=0x0000007c' 1 --regid-delay 40
 late=$(grep -c '^REG_ID=0x00000000, expecting 0x0000007C$' display.out || true)
@@ -56,9 +66,13 @@ late=$(grep -c '^REG_ID=0x00000000, expecting 0x0000007C$' display.out || true)
 grep -q '^REG_ID=0x0000007c, expecting 0x0000007C$' display.out || e2e_fail "regid: identity never read"
 cd ..
 
-run garbage '^sim: .* read bits flipped' 1 --garbage-reads 20 --fault-seed 5
+# Flips are reported every 60 frames: the every-frame loop gets there.
+run garbage '^sim: .* read bits flipped' 1 --garbage-reads 20 --fault-seed 5 --every-frame
 flipped=$(grep '^sim: .* read bits flipped' display.out | tail -n 1 | awk '{ print $2 }')
 ((${flipped:-0} > 0)) || e2e_fail "garbage: no read bit was flipped"
+cd ..
+# The economy loop reads less, but what it reads may be wrong just the same.
+run garbage-economy '^EVE register ID after wake up 7c$' 1 --garbage-reads 20 --fault-seed 5
 cd ..
 
 # The same faults switched on while the display runs (--control, as the

@@ -6,15 +6,19 @@
 
 #include "AllocationCounter.h"
 #include "ChipFixture.h"
+#include "CmdBuffer.h"
 #include "CoCmd.h"
 #include "DlWords.h"
 #include "FontHeights.h"
 #include "FrameLoop.h"
 #include "GpuAlloc.h"
+#include "PlatformWake.h"
 #include "PushButton.h"
+#include "SimClock.h"
 #include "TestPage.h"
 #include "Theme.h"
 #include "Timer.h"
+#include "TouchRegisters.h"
 #include "UiReset.h"
 #include "Widget.h"
 
@@ -27,6 +31,8 @@ class FrameLoopTest : public ChipFixture {
   protected:
     void SetUp() override {
         ChipFixture::SetUp();
+        // The frame cycle as first built; EconomyLoopTest below covers the default.
+        FrameLoop_SetMode(kFrameEveryFrame);
         testing::internal::CaptureStdout();
         Graphics_Startup(&hal);
         startupOutput = testing::internal::GetCapturedStdout();
@@ -133,12 +139,14 @@ TEST_F(FrameLoopTest, SteadyFramesAllocateNothing) {
     EXPECT_EQ(chip->SwapCount(), 23u);
 }
 
-// Records what the loop calls and in which phase.
+// Records what the loop calls and in which phase; renders one colour word.
 struct Probe {
     std::vector<std::string> calls;
     bool requestBusy = false;
     Timer timer;
     int fired = 0;
+    uint32_t colour = 0x102030;
+    void (*duringUpdate)() = nullptr;
 };
 Probe* g_probe;
 
@@ -149,8 +157,12 @@ AppEntryPoints ProbeApp(Probe* probe) {
         [](void*) {
             g_probe->calls.push_back("update" + std::to_string(FramePhase_Get()));
             if (g_probe->requestBusy) FrameLoop_RequestBusy();
+            if (g_probe->duringUpdate) g_probe->duringUpdate();
         },
-        [](void*) { g_probe->calls.push_back("render" + std::to_string(FramePhase_Get())); },
+        [](void*) {
+            g_probe->calls.push_back("render" + std::to_string(FramePhase_Get()));
+            Gfx_EmitDl(dl::ColorRgb(g_probe->colour));
+        },
         [](void*) { g_probe->calls.push_back("idle" + std::to_string(FramePhase_Get())); }};
 }
 
@@ -317,6 +329,213 @@ TEST_F(FrameLoopTest, ButtonTapThroughTheRenderedTagBuffer) {
     EXPECT_EQ(options, (std::vector<int64_t>{0, OPT_FLAT, 0, 0, 0}));
     EXPECT_EQ(bp.taps, 1);
     Widget_End(&bp.button.base);
+}
+
+// The default loop: frames stay on the host unless their words changed.
+class EconomyLoopTest : public FrameLoopTest {
+  protected:
+    void SetUp() override {
+        FrameLoopTest::SetUp();
+        FrameLoop_SetMode(kFrameEconomy);
+        chip->Options().recordTransactions = true;
+        chip->ClearTransactions();
+    }
+    // Bus frames since the last call, each as the bytes the host clocked out.
+    std::vector<std::vector<uint8_t>> BusFrames() {
+        std::vector<std::vector<uint8_t>> out;
+        for (const BusTransaction& t : chip->Transactions())
+            out.push_back(t.mosi);
+        chip->ClearTransactions();
+        return out;
+    }
+    static bool Reads(const std::vector<uint8_t>& frame, uint32_t address) {
+        return frame.size() >= 3 && frame[0] == ((address >> 16) & 0x3F) &&
+               frame[1] == uint8_t(address >> 8) && frame[2] == uint8_t(address);
+    }
+};
+
+TEST_F(EconomyLoopTest, UnchangedFramesStayOnTheHostAndAChangeGoesOutAsOneBurst) {
+    Probe probe;
+    AppEntryPoints app = ProbeApp(&probe);
+    FrameLoop_Begin(&app);
+    FrameLoop_Step();
+    EXPECT_TRUE(FrameLoop_LastFrameSent()) << "the first frame is always sent";
+    BusFrames();
+    for (int i = 0; i < 3; ++i)
+        FrameLoop_Step();
+    EXPECT_FALSE(FrameLoop_LastFrameSent());
+    EXPECT_EQ(chip->SwapCount(), 1u);
+    EXPECT_TRUE(BusFrames().empty()) << "no start, no swap, no wait";
+    EXPECT_EQ(probe.calls.size(), 1u + 4 * 3) << "idle, update and render run every turn";
+
+    probe.colour = 0x405060;
+    FrameLoop_Step();
+    EXPECT_TRUE(FrameLoop_LastFrameSent());
+    ASSERT_EQ(chip->SwapCount(), 2u);
+    EXPECT_EQ(FrameLoop_FrameCounter(), 5u);
+    EXPECT_EQ(FrameLoop_FramesSent(), 2u);
+    const FrameRecord& sent = Swapped().back();
+    const std::vector<uint32_t> words = {CMD_DLSTART,
+                                         dl::ClearColorRgb(0x212121),
+                                         dl::ClearTag(255),
+                                         dl::Clear(1, 1, 1),
+                                         dl::ColorRgb(0x405060),
+                                         dl::Display(),
+                                         CMD_SWAP};
+    std::vector<uint32_t> got;
+    for (const CoLogEntry& e : sent.entries)
+        got.push_back(e.word);
+    EXPECT_EQ(got, words);
+    // Free space, the burst of the seven words, and one read for the wait.
+    const auto frames = BusFrames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_TRUE(Reads(frames[0], REG_CMDB_SPACE));
+    EXPECT_EQ(frames[1].size(), 3u + 4 * words.size());
+    EXPECT_EQ((std::vector<uint8_t>(frames[1].begin(), frames[1].begin() + 3)),
+              (std::vector<uint8_t>{0xB0, 0x25, 0x78}));
+    EXPECT_TRUE(Reads(frames[2], REG_CMDB_SPACE));
+}
+
+// Anything that writes the chip outside the frame's words makes the next
+// frame go out even when its words did not change.
+TEST_F(EconomyLoopTest, AWriteOutsideTheFrameForcesItsSend) {
+    struct Case {
+        const char* name;
+        void (*write)();
+    };
+    static const Case kCases[] = {
+        {"register write", [] { Hal_Wr8(Gfx_Hal(), REG_PWM_DUTY, 9); }},
+        {"memory write", [] { Hal_Wr32(Gfx_Hal(), 0x1000, 7); }},
+        {"co-processor reset", [] { Hal_ResetCoprocessor(Gfx_Hal()); }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Probe probe;
+        AppEntryPoints app = ProbeApp(&probe);
+        FrameLoop_Begin(&app);
+        FrameLoop_Step();
+        FrameLoop_Step();
+        ASSERT_FALSE(FrameLoop_LastFrameSent());
+        probe.duringUpdate = c.write;
+        testing::internal::CaptureStdout();
+        FrameLoop_Step();
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(FrameLoop_LastFrameSent());
+        probe.duringUpdate = nullptr;
+        FrameLoop_Step();
+        EXPECT_FALSE(FrameLoop_LastFrameSent()) << "only once";
+    }
+}
+
+TEST_F(EconomyLoopTest, AFaultedFrameIsResetAndTheSameWordsGoOutAgain) {
+    Probe probe;
+    AppEntryPoints app = ProbeApp(&probe);
+    FrameLoop_Begin(&app);
+    FrameLoop_Step();
+    chip->InjectCoprocessorFault();
+    probe.colour = 0x405060;
+    testing::internal::CaptureStdout();
+    FrameLoop_Step(); // the changed frame meets the fault
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Co-processor fault, resetting the co-processor\n");
+    EXPECT_FALSE(chip->CoprocessorFaulted());
+    const uint32_t swaps = chip->SwapCount();
+    FrameLoop_Step();
+    EXPECT_TRUE(FrameLoop_LastFrameSent());
+    EXPECT_EQ(chip->SwapCount(), swaps + 1);
+    EXPECT_EQ(Swapped().back().entries[4].word, dl::ColorRgb(0x405060));
+}
+
+TEST_F(EconomyLoopTest, ABitmapStreamedInTheFrameLandsWhereTheEveryFrameLoopPutsIt) {
+    AppEntryPoints app = TestPage_App(&page, iconPath);
+    testing::internal::CaptureStdout();
+    FrameLoop_Run(&app, 2);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(Swapped().size(), 2u);
+    const FrameRecord& first = Swapped()[0];
+    ASSERT_EQ(first.Commands(CMD_INFLATE).size(), 1u);
+    EXPECT_EQ(first.entries[0].word, CMD_DLSTART) << "the frame's start went out before it";
+}
+
+TEST_F(EconomyLoopTest, TouchIsReadOnlyWhileSomethingTouchableIsShown) {
+    Probe probe;
+    AppEntryPoints app = ProbeApp(&probe);
+    FrameLoop_Begin(&app);
+    for (int i = 0; i < 3; ++i)
+        FrameLoop_Step();
+    for (const auto& frame : BusFrames())
+        EXPECT_FALSE(Reads(frame, REG_TOUCH_TAG_XY));
+    TouchTag tag;
+    TouchTag_Init(&tag, nullptr);
+    TouchTag_Register(&tag);
+    FrameLoop_Step();
+    int reads = 0;
+    for (const auto& frame : BusFrames())
+        reads += Reads(frame, REG_TOUCH_TAG_XY) ? 1 : 0;
+    EXPECT_EQ(reads, 1);
+    TouchTag_Unregister(&tag);
+}
+
+TEST_F(EconomyLoopTest, SleepsUntilTheNextTimerAtMostOnePanelPeriod) {
+    TickTimer_Start();
+    Probe probe;
+    AppEntryPoints app = ProbeApp(&probe);
+    FrameLoop_Begin(&app);
+    const uint32_t period = FrameLoop_PanelPeriodMs();
+    EXPECT_EQ(period, 14u) << "408 x 263 pixel clocks at 60 MHz / 8";
+    FrameLoop_Turn();
+    EXPECT_EQ(SimClock_Now(), 0u) << "a sent frame is not followed by a sleep";
+    FrameLoop_Turn();
+    EXPECT_EQ(SimClock_Now(), period);
+
+    Timer_Init(&probe.timer);
+    probe.timer.owner = &probe;
+    probe.timer.interval = 20; // due at 20 ms of the frame time (0, of the last turn)
+    probe.timer.callback = [](void* o) { ++static_cast<Probe*>(o)->fired; };
+    Timer_Start(&probe.timer);
+    FrameLoop_Turn();
+    EXPECT_EQ(SimClock_Now(), 20u) << "until the timer is due";
+    EXPECT_EQ(probe.fired, 0);
+    FrameLoop_Turn();
+    EXPECT_EQ(probe.fired, 1);
+
+    // Status that came in meanwhile ends the sleep before it starts.
+    const uint64_t now = SimClock_Now();
+    PlatformWake_Signal();
+    FrameLoop_Turn();
+    EXPECT_EQ(SimClock_Now(), now);
+    FrameLoop_SetMode(kFrameEveryFrame);
+    FrameLoop_Turn();
+    EXPECT_EQ(FrameLoop_SleepMs(), 0u);
+    EXPECT_EQ(SimClock_Now(), now);
+}
+
+TEST_F(EconomyLoopTest, ABusyCoprocessorIsPolledWithPausesNotBackToBack) {
+    chip->Options().coprocessorBusyPolls = 3;
+    TickTimer_Start();
+    Probe probe;
+    AppEntryPoints app = ProbeApp(&probe);
+    FrameLoop_Begin(&app);
+    FrameLoop_Step();
+    EXPECT_GE(SimClock_Now(), 1u) << "a pause between two polls";
+    EXPECT_LE(BusFrames().size(), 2u + 2 * 4) << "space, burst, then two reads a poll at most";
+}
+
+TEST_F(EconomyLoopTest, SteadyFramesAllocateNothing) {
+    chip->Options().logFrames = false;
+    AppEntryPoints app = TestPage_App(&page, iconPath);
+    chip->Options().recordTransactions = false;
+    testing::internal::CaptureStdout();
+    FrameLoop_Begin(&app);
+    for (int i = 0; i < 3; ++i)
+        FrameLoop_Step();
+    long before = AllocationCount();
+    for (int i = 0; i < 20; ++i)
+        FrameLoop_Step();
+    long after = AllocationCount();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(after - before, 0);
+    EXPECT_EQ(FrameLoop_FramesSent(), 23u) << "the test page changes its value every frame";
 }
 
 } // namespace
