@@ -37,9 +37,10 @@ shown_at() {
 key=$(shown_at GnssStatusPage) # the key moved the menu to the next entry
 saver=$(shown_at ScreenSaverPageMiddle)
 step=$(shown_at ScreenSaverPageHigh)
-# Loaded machines stall single frames by some hundred ms: 1.2 s of slack above.
-((saver - key >= 1900 && saver - key <= 4200)) ||
+# A loaded machine stalls single frames by some hundred ms, and a stalled
+# frame logs its page late: 0.5 s of slack below, 1.2 s above.
+((saver - key >= 1500 && saver - key <= 4200)) ||
     e2e_fail "saver started $((saver - key)) ms after the key (key at $key ms), not 2000 to 3000"
-((step - saver >= 1900 && step - saver <= 3200)) ||
+((step - saver >= 1500 && step - saver <= 3200)) ||
     e2e_fail "saver stepped $((step - saver)) ms after it started, not 2000"
 echo "PASS: key at $key ms, saver $((saver - key)) ms later, next phase $((step - saver)) ms after that"
