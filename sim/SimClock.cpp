@@ -4,20 +4,36 @@
 #include "PlatformTime.h"
 
 #include <atomic>
+#include <chrono>
 
 namespace {
 
-std::atomic<uint64_t> g_now{0};
+std::atomic<uint64_t> g_now{0}; // delays and advances
 std::atomic<uint64_t> g_tickStart{0};
 std::atomic<bool> g_tickRunning{false};
 std::atomic<uint32_t> g_tickFrozen{0}; // counter shown while stopped
+std::atomic<bool> g_following{false};
+std::atomic<SimWallClock> g_wall{nullptr};
+std::atomic<uint64_t> g_wallOrigin{0};
 SimDelayObserver g_observer = nullptr;
 void* g_observerUser = nullptr;
+
+uint64_t SteadyMs() {
+    return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count());
+}
+
+uint64_t WallMs() {
+    const SimWallClock wall = g_wall.load();
+    return wall != nullptr ? wall() : SteadyMs();
+}
 
 } // namespace
 
 uint64_t SimClock_Now() {
-    return g_now.load();
+    const uint64_t now = g_now.load();
+    return g_following.load() ? now + (WallMs() - g_wallOrigin.load()) : now;
 }
 
 void SimClock_Advance(uint32_t ms) {
@@ -29,8 +45,19 @@ void SimClock_Reset() {
     g_tickStart.store(0);
     g_tickRunning.store(false);
     g_tickFrozen.store(0);
+    g_following.store(false);
+    g_wall.store(nullptr);
     g_observer = nullptr;
     g_observerUser = nullptr;
+}
+
+void SimClock_FollowRealTime(SimWallClock wall) {
+    // Virtual time goes on from where it is.
+    g_now.store(SimClock_Now());
+    g_following.store(false);
+    g_wall.store(wall);
+    g_wallOrigin.store(WallMs());
+    g_following.store(true);
 }
 
 void SimClock_SetDelayObserver(SimDelayObserver observer, void* user) {
@@ -39,12 +66,12 @@ void SimClock_SetDelayObserver(SimDelayObserver observer, void* user) {
 }
 
 void MCU_DelayMs(uint32_t ms) {
-    g_now.fetch_add(ms);
+    if (!g_following.load()) g_now.fetch_add(ms);
     if (g_observer != nullptr) g_observer(g_observerUser, ms);
 }
 
 void TickTimer_Start() {
-    g_tickStart.store(g_now.load());
+    g_tickStart.store(SimClock_Now());
     g_tickRunning.store(true);
 }
 
@@ -55,5 +82,5 @@ void TickTimer_Stop() {
 
 uint32_t TickTimer_Millis() {
     if (!g_tickRunning.load()) return g_tickFrozen.load();
-    return static_cast<uint32_t>(g_now.load() - g_tickStart.load());
+    return static_cast<uint32_t>(SimClock_Now() - g_tickStart.load());
 }

@@ -58,13 +58,6 @@ uint64_t ElapsedMs() {
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - run.started).count());
 }
 
-// Virtual time never runs behind real time (start-up waits may put it ahead).
-void FollowRealTime() {
-    const uint64_t real = ElapsedMs();
-    const uint64_t now = SimClock_Now();
-    if (real > now) SimClock_Advance(uint32_t(real - now));
-}
-
 // The board's panel swaps at its refresh rate; here the frame waits for its slot.
 void PaceFrame() {
     const auto period = std::chrono::microseconds(1000000 / run.options->framesPerSecond);
@@ -199,7 +192,6 @@ void OnSwap(const ChipModel& chip, const simrender::Frame& frame) {
     if (run.stream >= 0) StreamFrame(frame);
     StopWhenDue();
     PaceFrame();
-    FollowRealTime();
     SimStats_FrameBegin();
 }
 
@@ -229,10 +221,6 @@ void StartRecords(const DisplaySimOptions& options) {
                      options.wireLog.c_str());
         std::exit(2);
     }
-}
-
-void OnDelay(void*, uint32_t) {
-    FollowRealTime();
 }
 
 } // namespace
@@ -334,7 +322,8 @@ void DisplaySim_Run(const DisplaySimOptions& options) {
     SimWire_Reset();
     StartRecords(options);
     SimClock_Reset();
-    SimClock_SetDelayObserver(OnDelay, nullptr);
+    // Bring-up waits end at once without putting the clock ahead of real time.
+    SimClock_FollowRealTime();
     ChipDraw_SetFrameSink(chip, OnSwap);
     // CS_N idles high on the board (pulled up) before the program drives it.
     SimWire_Drive(kGpioCsN, 1);
