@@ -78,12 +78,14 @@ cd ..
 # The same faults switched on while the display runs (--control, as the
 # live view's fault buttons do): one co-processor fault, then garbage reads.
 # Standard output and error share display.out and a line may start
-# mid-line, so these patterns are not anchored at the start.
+# mid-line, so these patterns are not anchored at the start. The loop sends
+# every frame: flips are reported every 60 frames, and the economy loop reads
+# the bus only for changed frames.
 mkdir -p control && cd control
 rm -f control.fifo && mkfifo control.fifo
 exec {control}<>control.fifo # held open both ways: neither side waits for the other
 e2e_service control 0 --scenario ../keys.txt
-e2e_display --port "$PORT" --text-log texts.jsonl --control control.fifo
+e2e_display --port "$PORT" --text-log texts.jsonl --control control.fifo --every-frame
 e2e_wait_for 20 texts.jsonl '"text": "CHIP-OK"' || e2e_fail "control: values never shown"
 grep -q 'sim: co-processor fault injected' display.out && e2e_fail "control: a fault before it was asked for"
 echo coproc-fault >&"$control"
