@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "BuildVersion.h"
 #include "DemoScenario.h"
 #include "Scenario.h"
 #include "ServiceSim.h"
@@ -32,7 +33,9 @@ const char kUsage[] =
     "  --data-dir DIR   folder for the three data files (default: a new folder in /tmp)\n"
     "  --port-file FILE write the port there once listening\n"
     "  --traffic FILE   append \"sent|command|link MS TEXT\" for every line each way\n"
-    "  --print-demo     print the built-in demo scenario and exit\n";
+    "  --print-demo     print the built-in demo scenario and exit\n"
+    "  --help           print this text and exit\n"
+    "  --version        print the version and the source revision and exit\n";
 
 bool ReadFile(const std::string& path, std::string* text) {
     std::ifstream in(path);
@@ -41,6 +44,15 @@ bool ReadFile(const std::string& path, std::string* text) {
     content << in.rdbuf();
     *text = content.str();
     return true;
+}
+
+// The options that take a value.
+bool TakesValue(const std::string& option) {
+    static const char* const kValueOptions[] = {"--port",     "--scenario", "--keys",     "--log",
+                                                "--data-dir", "--traffic",  "--port-file"};
+    for (const char* known : kValueOptions)
+        if (option == known) return true;
+    return false;
 }
 
 int Usage(const std::string& error) {
@@ -63,7 +75,13 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
-        if (i + 1 >= argc) return Usage("missing value after " + option);
+        if (option == "--version") {
+            BuildVersion_Print(stdout, "status-service-sim");
+            return 0;
+        }
+        if (i + 1 >= argc)
+            return Usage((TakesValue(option) ? "missing value after " : "unknown option ") +
+                         option);
         std::string value = argv[++i];
         if (option == "--port") {
             char* end = nullptr;
