@@ -29,6 +29,18 @@ else
   fail "lintian"; cat "$scratch/lintian"
 fi
 
+# Every tag down to the pedantic and experimental ones: none about hardening
+# (stack protector, fortify, relro, bindnow, PIE) or large-file support.
+lintian -EvIL +pedantic --tag-display-limit 0 "$host_debs"/*.deb "$arm_debs"/*.deb >"$scratch/lintian-all" 2>&1
+if grep -E '^[EWIPX]: ' "$scratch/lintian-all" | grep -E 'hardening|LFS|lfs' >"$scratch/lintian-hardening"; then
+  fail "lintian -EvIL +pedantic: hardening or LFS tags"; cat "$scratch/lintian-hardening"
+elif ! grep -q '^N: Processing binary package' "$scratch/lintian-all"; then
+  fail "lintian -EvIL +pedantic did not run"; tail -5 "$scratch/lintian-all"
+else
+  pass "lintian -EvIL +pedantic: no hardening or LFS tag ($(grep -cE '^[EWIPX]: ' "$scratch/lintian-all") other tags)"
+  grep -E '^[EWIPX]: ' "$scratch/lintian-all" | sort | uniq -c | sed 's/^/    /'
+fi
+
 # --- amd64: unpack into a scratch root ------------------------------------------
 amd=$scratch/amd64
 mkdir -p "$amd"
@@ -126,6 +138,30 @@ if qemu-arm -L /usr/arm-linux-gnueabihf "$arm/usr/bin/QuillonConvert" -t >"$scra
   pass "armhf QuillonConvert -t under qemu-arm"
 else
   fail "armhf QuillonConvert -t under qemu-arm"
+fi
+
+# Large files on the 32-bit board: a sparse file of 2200 MiB of zeros with
+# the sample log at its end.  The armhf converter opens it, finds its size,
+# and seeks past 2 GiB twice: from the end (-seek -SIZE) and to the frames'
+# own offset; both give the sample's own conversion.  The zeros are skipped
+# because the framer would read them as noise, byte by byte, for minutes
+# under qemu-arm.
+big=$scratch/large.log
+zeros=$((2200 * 1024 * 1024))
+sample_size=$(stat -c %s samples/mixed.log)
+armconv=(qemu-arm -L /usr/arm-linux-gnueabihf "$arm/usr/bin/QuillonConvert")
+truncate -s "$zeros" "$big" && cat samples/mixed.log >>"$big"
+"${armconv[@]}" samples/mixed.log "$scratch/small.txt" 2>/dev/null
+started=$SECONDS
+"${armconv[@]}" -seek "-$sample_size" "$big" "$scratch/big-end.txt" 2>"$scratch/big.err"; rc1=$?
+"${armconv[@]}" -seek "$zeros" "$big" "$scratch/big-at.txt" 2>>"$scratch/big.err"; rc2=$?
+took=$((SECONDS - started))
+rm -f "$big"
+if [[ $rc1$rc2 == 00 && -s $scratch/small.txt ]] && cmp -s "$scratch/small.txt" "$scratch/big-end.txt" \
+   && cmp -s "$scratch/small.txt" "$scratch/big-at.txt" && ! grep -qE "^(ftell|fseek)" "$scratch/big.err"; then
+  pass "armhf QuillonConvert: a $(( (zeros + sample_size) >> 20 )) MiB file opened and converted past 2 GiB (${took} s)"
+else
+  fail "armhf QuillonConvert on a file over 2 GiB: statuses $rc1 $rc2"; head -5 "$scratch/big.err"
 fi
 
 echo "packages: $failures failed"
