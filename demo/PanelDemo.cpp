@@ -59,6 +59,10 @@ void InstallSignals() {
 
 } // namespace
 
+void PanelDemo_PrintUsage() {
+    PrintUsage();
+}
+
 int PanelDemo_Main(int argc, char** argv) {
     // Lines reach a pipe in order even when a signal ends the program.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -56,8 +56,15 @@ endfunction()
 
 _pkg_gzip(${_pkg_dir}/man/QuillonConvert.1 ${_pkg_out}/QuillonConvert.1.gz)
 _pkg_gzip(${_pkg_dir}/man/PanelDemo.1 ${_pkg_out}/PanelDemo.1.gz)
+_pkg_gzip(${_pkg_dir}/man/MarluneDisplayController.8 ${_pkg_out}/MarluneDisplayController.8.gz)
 install(FILES ${_pkg_out}/QuillonConvert.1.gz DESTINATION share/man/man1 COMPONENT convert)
 install(FILES ${_pkg_out}/PanelDemo.1.gz DESTINATION share/man/man1 COMPONENT demo)
+install(FILES ${_pkg_out}/MarluneDisplayController.8.gz DESTINATION share/man/man8 COMPONENT controller)
+
+# The changelog entry's date is the build's date: SOURCE_DATE_EPOCH when set
+# (scripts/package.sh takes it from the last commit, so that two builds of
+# one commit are the same), else now.
+string(TIMESTAMP MARLUNE_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 
 foreach(_c IN LISTS _pkg_components)
   set(_name ${_pkg_name_${_c}})
@@ -80,6 +87,8 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_COMPONENTS_ALL ${_pkg_components})
 set(CPACK_DEB_COMPONENT_INSTALL ON)
+# Same bytes from two builds of one commit (see Reproducible.cmake).
+set(CPACK_POST_BUILD_SCRIPTS ${_pkg_dir}/Reproducible.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${_pkg_arch})

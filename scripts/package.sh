@@ -11,6 +11,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
+# Two builds of one commit give the same packages: every date in them
+# (changelog, archive members) is the last commit's, unless given.
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+fi
+export SOURCE_DATE_EPOCH
+
 what=${1:-all}
 host_dir=${PKG_HOST_DIR:-build/pkg-host}
 arm_dir=${PKG_ARM_DIR:-build/pkg-arm}

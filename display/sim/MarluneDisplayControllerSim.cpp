@@ -5,6 +5,7 @@
 //                                [--coproc-faults PERCENT] [--regid-delay READS]
 //                                [--garbage-reads PERMILLE] [--fault-seed N]
 //                                [--stats FILE] [--control FILE] [--every-frame]
+//   MarluneDisplayController-sim --help | --version
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "BuildVersion.h"
 #include "DisplaySim.h"
 
 #ifndef MARLUNE_PAGE_BITMAP_DIR
@@ -23,15 +25,26 @@
 
 namespace {
 
+const char kUsage[] =
+    "usage: MarluneDisplayController-sim [--port N] [--assets DIR] [--out DIR] "
+    "[--text-log FILE] [--page-log FILE] [--seconds S] [--stream FILE]\n"
+    "       [--line-log FILE] [--wire-log FILE] [--coproc-faults PERCENT]\n"
+    "       [--regid-delay READS] [--garbage-reads PERMILLE] [--fault-seed N]\n"
+    "       [--stats FILE] [--control FILE] [--every-frame] | --help | --version\n";
+
+// The options that take a value (all but --help and --version).
+bool TakesValue(const std::string& option) {
+    static const char* const kValueOptions[] = {
+        "--port",          "--assets",      "--out",           "--text-log",   "--page-log",
+        "--stream",        "--seconds",     "--line-log",      "--stats",      "--wire-log",
+        "--coproc-faults", "--regid-delay", "--garbage-reads", "--fault-seed", "--control"};
+    for (const char* known : kValueOptions)
+        if (option == known) return true;
+    return false;
+}
+
 int Usage(const char* problem) {
-    std::fprintf(stderr,
-                 "MarluneDisplayController-sim: %s\n"
-                 "usage: MarluneDisplayController-sim [--port N] [--assets DIR] [--out DIR] "
-                 "[--text-log FILE] [--page-log FILE] [--seconds S] [--stream FILE]\n"
-                 "       [--line-log FILE] [--wire-log FILE] [--coproc-faults PERCENT]\n"
-                 "       [--regid-delay READS] [--garbage-reads PERMILLE] [--fault-seed N]\n"
-                 "       [--stats FILE] [--control FILE] [--every-frame]\n",
-                 problem);
+    std::fprintf(stderr, "MarluneDisplayController-sim: %s\n%s", problem, kUsage);
     return 2;
 }
 
@@ -60,11 +73,21 @@ int main(int argc, char** argv) {
     options.assetsDir = MARLUNE_PAGE_BITMAP_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            BuildVersion_Print(stdout, "MarluneDisplayController-sim");
+            return 0;
+        }
         if (arg == "--every-frame") {
             options.everyFrame = true;
             continue;
         }
-        if (i + 1 >= argc) return Usage(("missing value after " + arg).c_str());
+        if (i + 1 >= argc)
+            return Usage(
+                ((TakesValue(arg) ? "missing value after " : "unknown option ") + arg).c_str());
         const char* value = argv[++i];
         char* end = nullptr;
         if (arg == "--port") {

@@ -29,15 +29,28 @@ else
   fail "lintian"; cat "$scratch/lintian"
 fi
 
+# Every tag down to the pedantic and experimental ones: none about hardening
+# (stack protector, fortify, relro, bindnow, PIE) or large-file support.
+lintian -EvIL +pedantic --tag-display-limit 0 "$host_debs"/*.deb "$arm_debs"/*.deb >"$scratch/lintian-all" 2>&1
+lintian_rc=$?
+if grep -E '^[EWIPX]: ' "$scratch/lintian-all" | grep -E 'hardening|LFS|lfs' >"$scratch/lintian-hardening"; then
+  fail "lintian -EvIL +pedantic: hardening or LFS tags"; cat "$scratch/lintian-hardening"
+elif [[ $lintian_rc -ne 0 ]]; then
+  fail "lintian -EvIL +pedantic: status $lintian_rc"; tail -5 "$scratch/lintian-all"
+else
+  pass "lintian -EvIL +pedantic: no hardening or LFS tag ($(grep -cE '^[EWIPX]: ' "$scratch/lintian-all") other tags)"
+  grep -E '^[EWIPX]: ' "$scratch/lintian-all" | sort | uniq -c | sed 's/^/    /'
+fi
+
 # --- amd64: unpack into a scratch root ------------------------------------------
 amd=$scratch/amd64
 mkdir -p "$amd"
 for deb in "$host_debs"/*.deb; do dpkg -x "$deb" "$amd"; done
 
-for page in QuillonConvert PanelDemo; do
-  gz=$amd/usr/share/man/man1/$page.1.gz
-  if [[ -f $gz ]] && out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$gz" 2>&1 >"$scratch/$page.txt") \
-     && [[ -z $out ]] && grep -q "EXIT STATUS" "$scratch/$page.txt"; then
+for page in man1/QuillonConvert.1 man1/PanelDemo.1 man8/MarluneDisplayController.8; do
+  gz=$amd/usr/share/man/$page.gz
+  if [[ -f $gz ]] && out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$gz" 2>&1 >"$scratch/${page#*/}.txt") \
+     && [[ -z $out ]] && grep -q "EXIT STATUS" "$scratch/${page#*/}.txt"; then
     pass "man -l $page: rendered, no warning"
   else
     fail "man -l $page: ${out:-missing or incomplete}"
@@ -53,12 +66,38 @@ else
   fail "unit: ExecStart '$exec_path' not in the package"
 fi
 
+# The unit points at the controller's manual page, which the package holds.
+doc=$(sed -n 's/^Documentation=//p' "$unit")
+if [[ $doc == "man:MarluneDisplayController(8)" && -f $amd/usr/share/man/man8/MarluneDisplayController.8.gz ]]; then
+  pass "unit's Documentation=$doc is in the package"
+else
+  fail "unit: Documentation='$doc'"
+fi
+
+# The unpacked controller answers --help and --version, starting nothing.
+ctl=$amd$exec_path
+version=$(dpkg-deb -f "$(ls "$host_debs"/marlune-display-controller_*.deb)" Version)
+"$ctl" --help >"$scratch/ctl-help" 2>&1; rc1=$?
+"$ctl" --version >"$scratch/ctl-version" 2>&1; rc2=$?
+if [[ $rc1 -eq 0 ]] && grep -q "usage: MarluneDisplayController" "$scratch/ctl-help"; then
+  pass "unpacked controller --help"
+else
+  fail "unpacked controller --help: status $rc1, '$(head -1 "$scratch/ctl-help")'"
+fi
+if [[ $rc2 -eq 0 ]] && grep -qE "^MarluneDisplayController $version \(source [A-Za-z0-9._+-]+\)$" "$scratch/ctl-version"; then
+  pass "unpacked controller --version: $(cat "$scratch/ctl-version")"
+else
+  fail "unpacked controller --version: status $rc2, '$(head -1 "$scratch/ctl-version")' (package $version)"
+fi
+
 # The unit as installed, with its paths moved into the scratch root, so that
 # the host's systemd-analyze can check the program is there.
 mkdir -p "$scratch/unit"
 sed -e "s#^ExecStart=#ExecStart=$amd#" -e "s#^WorkingDirectory=#WorkingDirectory=$amd#" \
     "$unit" >"$scratch/unit/marlune-display-controller.service"
-if out=$(systemd-analyze verify "$scratch/unit/marlune-display-controller.service" 2>&1) && [[ -z $out ]]; then
+# MANPATH: its Documentation= page is looked up in the scratch root too.
+if out=$(MANPATH=$amd/usr/share/man systemd-analyze verify "$scratch/unit/marlune-display-controller.service" 2>&1) \
+   && [[ -z $out ]]; then
   pass "systemd-analyze verify: unit accepted"
 else
   fail "systemd-analyze verify: $out"
@@ -159,6 +198,65 @@ if qemu-arm -L /usr/arm-linux-gnueabihf "$arm/usr/bin/QuillonConvert" -t >"$scra
 else
   fail "armhf QuillonConvert -t under qemu-arm"
 fi
+
+# Large files on the 32-bit board: a sparse file of 2200 MiB of zeros with
+# the sample log at its end.  The armhf converter opens it, finds its size,
+# and seeks past 2 GiB twice: from the end (-seek -SIZE) and to the frames'
+# own offset; both give the sample's own conversion.  The zeros are skipped
+# because the framer would read them as noise, byte by byte, for minutes
+# under qemu-arm.
+big=$scratch/large.log
+zeros=$((2200 * 1024 * 1024))
+sample_size=$(stat -c %s samples/mixed.log)
+armconv=(qemu-arm -L /usr/arm-linux-gnueabihf "$arm/usr/bin/QuillonConvert")
+truncate -s "$zeros" "$big" && cat samples/mixed.log >>"$big"
+"${armconv[@]}" samples/mixed.log "$scratch/small.txt" 2>/dev/null
+started=$SECONDS
+"${armconv[@]}" -seek "-$sample_size" "$big" "$scratch/big-end.txt" 2>"$scratch/big.err"; rc1=$?
+"${armconv[@]}" -seek "$zeros" "$big" "$scratch/big-at.txt" 2>>"$scratch/big.err"; rc2=$?
+took=$((SECONDS - started))
+rm -f "$big"
+if [[ $rc1$rc2 == 00 && -s $scratch/small.txt ]] && cmp -s "$scratch/small.txt" "$scratch/big-end.txt" \
+   && cmp -s "$scratch/small.txt" "$scratch/big-at.txt" && ! grep -qE "^(ftell|fseek)" "$scratch/big.err"; then
+  pass "armhf QuillonConvert: a $(( (zeros + sample_size) >> 20 )) MiB file opened and converted past 2 GiB (${took} s)"
+else
+  fail "armhf QuillonConvert on a file over 2 GiB: statuses $rc1 $rc2"; head -5 "$scratch/big.err"
+fi
+
+# --- two builds give the same packages ------------------------------------------
+# The second build reuses each build tree's object files (compiling again
+# would cost most of the package build; no source may use __DATE__ or
+# __TIME__, -Wdate-time makes that an error) but links the programs again,
+# with the converter's link-time code generation, makes the compressed manual
+# pages and changelogs again, and lets cpack install and pack everything
+# again, with SOURCE_DATE_EPOCH as scripts/package.sh sets it.  Equal
+# checksums show that the links, the package files and the archives (member
+# times and order, gzip headers, changelog date) depend on nothing of the
+# run or its time.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
+rebuild() {   # rebuild <packages dir> <label>
+  local build out=$scratch/rebuild-$2 deb again
+  build=$(dirname "$1")
+  if [[ ! -f $build/CPackConfig.cmake ]]; then fail "$2 second build: no build tree at $build"; return; fi
+  rm -f "$build"/display/MarluneDisplayController "$build"/convert/QuillonConvert \
+        "$build"/demo/PanelDemo "$build"/packaging/*.gz "$build"/packaging/*/changelog.gz
+  if ! cmake --build "$build" --target MarluneDisplayController QuillonConvert PanelDemo package-files \
+       >"$scratch/rebuild-$2.log" 2>&1 ||
+     ! (cd "$build" && cpack --config CPackConfig.cmake -B "$out" >>"$scratch/rebuild-$2.log" 2>&1); then
+    fail "$2 second build"; tail -20 "$scratch/rebuild-$2.log"; return
+  fi
+  for deb in "$1"/*.deb; do
+    again=$out/$(basename "$deb")
+    if cmp -s "$deb" "$again"; then
+      pass "$2 $(basename "$deb"): second build identical ($(sha256sum <"$deb" | cut -c1-16))"
+    else
+      fail "$2 $(basename "$deb"): second build differs"
+      diff <(dpkg-deb -c "$deb") <(dpkg-deb -c "$again" 2>&1) | head -10
+    fi
+  done
+}
+rebuild "$host_debs" amd64
+rebuild "$arm_debs" armhf
 
 echo "packages: $failures failed"
 [[ $failures -eq 0 ]]

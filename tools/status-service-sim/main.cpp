@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "BuildVersion.h"
 #include "DemoScenario.h"
 #include "Scenario.h"
 #include "ServiceSim.h"
@@ -40,7 +41,9 @@ const char kUsage[] =
     "  --port-file FILE write the port there once listening\n"
     "  --traffic FILE   append \"sent|command|link MS TEXT\" for every line each way\n"
     "  --control FILE   play scenario directives read from FILE (a pipe) at once, one a line\n"
-    "  --print-demo     print the built-in demo scenario and exit\n";
+    "  --print-demo     print the built-in demo scenario and exit\n"
+    "  --help           print this text and exit\n"
+    "  --version        print the version and the source revision and exit\n";
 
 bool ReadFile(const std::string& path, std::string* text) {
     std::ifstream in(path);
@@ -74,6 +77,16 @@ void WaitForSignal(sigset_t signals) {
     raise(signal);
 }
 
+// The options that take a value.
+bool TakesValue(const std::string& option) {
+    static const char* const kValueOptions[] = {"--port",      "--scenario", "--keys",
+                                                "--log",       "--data-dir", "--traffic",
+                                                "--port-file", "--control"};
+    for (const char* known : kValueOptions)
+        if (option == known) return true;
+    return false;
+}
+
 int Usage(const std::string& error) {
     std::cerr << "status-service-sim: " << error << "\n" << kUsage;
     return 2;
@@ -94,7 +107,13 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
-        if (i + 1 >= argc) return Usage("missing value after " + option);
+        if (option == "--version") {
+            BuildVersion_Print(stdout, "status-service-sim");
+            return 0;
+        }
+        if (i + 1 >= argc)
+            return Usage((TakesValue(option) ? "missing value after " : "unknown option ") +
+                         option);
         std::string value = argv[++i];
         if (option == "--port") {
             char* end = nullptr;

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "BuildVersion.h"
 #include "EventHub.h"
 #include "UnitRun.h"
 #include "UnitStreams.h"
@@ -47,7 +48,15 @@ const char kUsage[] =
     "  --http-port N     serve the page on port N (default 8080; 0 picks a free port)\n"
     "  --host ADDR       loopback address to serve on (default 127.0.0.1)\n"
     "  --scenario FILE   scenario for the stand-in service (default: its built-in demo)\n"
-    "  --port-file FILE  write the page's port there once serving\n";
+    "  --port-file FILE  write the page's port there once serving\n"
+    "  --help            print this text and exit\n"
+    "  --version         print the version and the source revision and exit\n";
+
+// The options that take a value.
+bool TakesValue(const std::string& option) {
+    return option == "--http-port" || option == "--host" || option == "--scenario" ||
+           option == "--port-file";
+}
 
 constexpr int kPortWaitMs = 10000;
 constexpr int kRestartWaitMs = 20000;
@@ -449,7 +458,12 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (i + 1 >= argc) return Usage("missing value after " + arg);
+        if (arg == "--version") {
+            BuildVersion_Print(stdout, "unit-web");
+            return 0;
+        }
+        if (i + 1 >= argc)
+            return Usage((TakesValue(arg) ? "missing value after " : "unknown option ") + arg);
         const std::string value = argv[++i];
         if (arg == "--http-port") {
             char* end = nullptr;
