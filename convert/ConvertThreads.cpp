@@ -19,9 +19,10 @@
 
 namespace {
 
-// A piece of about 1 MiB converts in a few milliseconds: the hand-over costs
-// nothing next to it, and the pieces in flight stay a few megabytes.
-size_t g_pieceSize = 1 << 20;
+// A piece of 256 KiB converts in about a millisecond: the hand-over costs
+// little next to it, and the pieces in flight stay small enough for the
+// caches.
+size_t g_pieceSize = 256 << 10;
 size_t g_reconverted = 0; // pieces of the last run converted again
 
 // The cut is looked for in this many bytes after the nominal end; a frame

@@ -548,12 +548,12 @@ TEST_F(ConvertProgram, QuietKeepsOnlyTheStatistics) {
     EXPECT_NE(loud.err, statistics);
 }
 
-// A log of every layout in both forms, with bad frames and noise, a few
-// megabytes: several pieces for the threads.
+// A log of every layout in both forms, with bad frames and noise, a
+// megabyte: several pieces for the threads.
 std::string denseLog() {
     std::string log;
     int i = 0;
-    while (log.size() < 3u << 20) {
+    while (log.size() < 1u << 20) {
         for (const QuillonSelfTestSample* s = kQuillonSelfTestSamples; s->line != nullptr; ++s) {
             const std::string frame = toBinary(s->line);
             log += frame;

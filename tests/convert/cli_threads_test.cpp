@@ -253,7 +253,7 @@ TEST(ConvertThreads, ThreadedRunsGiveTheOnePass) {
             }
         }
     }
-    ConvertThreads_SetPieceSize(size_t{1} << 20);
+    ConvertThreads_SetPieceSize(size_t{256} << 10);
 }
 
 TEST(ConvertThreads, EmptyAndOneFrameInputs) {
@@ -265,14 +265,14 @@ TEST(ConvertThreads, EmptyAndOneFrameInputs) {
         for (const ConvertSettings& s : modes())
             expectSame(threaded(input, s, 2), onePass(input, s), name(s) + " " + input);
     }
-    ConvertThreads_SetPieceSize(size_t{1} << 20);
+    ConvertThreads_SetPieceSize(size_t{256} << 10);
 }
 
 // A dense log: the cuts fall where frames begin, so no piece is converted
 // twice, and a cut is found in a stream of noise and in a stream of lines.
 TEST(ConvertThreads, CutsFallWhereFramesBegin) {
     std::string dense;
-    while (dense.size() < 3 * (1 << 20)) {
+    while (dense.size() < (1 << 20)) {
         for (const QuillonSelfTestSample* s = kQuillonSelfTestSamples; s->line != nullptr; ++s)
             dense += binaryOf(s->line);
     }
