@@ -358,7 +358,7 @@ class ByteLoop {
           showNoise_(s.noiseLevel != 0 && s.toAscii), previous_(parser->previous) {}
 
     // One byte; framed counts it.
-    void Byte(uint8_t byte, unsigned long long framed) {
+    __attribute__((always_inline)) void Byte(uint8_t byte, unsigned long long framed) {
         const int state = QuillonParseByte(byte, &parser_, e_.parsebuf, kQuillonBufferSize);
         // While the NMEA framer hunts, only a '$' can change anything.
         int nmeaState = NMEA_PARSE_HUNTING;
