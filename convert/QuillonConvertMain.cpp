@@ -85,9 +85,11 @@ int QuillonConvert_Main(int argc, const char* const* argv) {
     // Writing over the source would destroy it before it is read.
     struct stat source {};
     const bool sourceIsFile = fstat(fileno(input), &source) == 0 && S_ISREG(source.st_mode);
+    const ConvertFileIdentity sourceFile{static_cast<uint64_t>(source.st_dev),
+                                         static_cast<uint64_t>(source.st_ino)};
     ConvertOutput destination;
     const int opened =
-        ConvertOutput_Open(settings.destinationName, sourceIsFile ? &source : nullptr,
+        ConvertOutput_Open(settings.destinationName, sourceIsFile ? &sourceFile : nullptr,
                            !settings.forever, stderr, &destination);
     if (opened != CONVERT_OK) {
         if (input != stdin) std::fclose(input);
