@@ -136,7 +136,7 @@ class Reader {
         if (ended_ && carry_.empty()) return false;
         const size_t capacity = g_pieceSize + kSearch;
         if (slot->input.size() < capacity) slot->input.resize(capacity);
-        std::memcpy(slot->input.data(), carry_.data(), carry_.size());
+        if (!carry_.empty()) std::memcpy(slot->input.data(), carry_.data(), carry_.size());
         size_t length = carry_.size();
         carry_.clear();
         if (!ended_) {
