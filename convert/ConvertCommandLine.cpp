@@ -20,11 +20,15 @@ const char* const kUsageOptions[] = {
     "  -x                   show all bytes (not just those turned into messages)\n",
     "                         -x=show hex bytes, -x -x show actual chars\n",
     "  -z                   echo input on stdin to stderr\n",
+    "  -q                   quiet: no message per bad frame, only the statistics\n",
+    "  -j N                 convert with N threads (0: one per core; default: every\n",
+    "                         core for a large file converted to a file)\n",
     "  -seek                seek to OFFSET in SOURCE_FILE before converting\n",
     "  -limit               convert only COUNT bytes of SOURCE_FILE\n",
     "  -readto              convert only to LAST position in SOURCE_FILE\n",
     "  SOURCE_FILE          name of input file (unless -s)\n",
     "  DESTINATION_FILE     name of output file (or stdout if absent)\n",
+    "  -                    as SOURCE_FILE: stdin; as DESTINATION_FILE: stdout\n",
 };
 
 // The switches that take a number, with the status of a missing value.
@@ -38,6 +42,7 @@ const ValueSwitch kValueSwitches[] = {
     {"-seek", &ConvertSettings::seekOffset, CONVERT_SEEK_MISSING},
     {"-limit", &ConvertSettings::limit, CONVERT_LIMIT_MISSING},
     {"-readto", &ConvertSettings::readTo, CONVERT_READTO_MISSING},
+    {"-j", &ConvertSettings::threads, CONVERT_THREADS_MISSING},
 };
 
 int fail(FILE* err, int status) {
@@ -72,6 +77,8 @@ bool applyFlag(const char* arg, ConvertSettings* s, FILE* out) {
         s->readStdin = true;
     } else if (std::strcmp(arg, "-g") == 0) {
         s->errorLines = true;
+    } else if (std::strcmp(arg, "-q") == 0) {
+        s->quiet = true;
     } else if (std::strcmp(arg, "-s") == 0) {
         s->readStdin = true;
     } else if (std::strcmp(arg, "-t") == 0) {
@@ -122,7 +129,8 @@ int ConvertCommandLine_Parse(int argc, const char* const* argv, ConvertSettings*
                 return fail(err, valueSwitch->missingStatus);
             }
             ++i;
-            if (!parseNumber(argv[i], &(s->*(valueSwitch->target)))) {
+            if (!parseNumber(argv[i], &(s->*(valueSwitch->target))) ||
+                (valueSwitch->target == &ConvertSettings::threads && s->threads < 0)) {
                 std::fprintf(err, "Invalid number for '%s': '%s'\n", valueSwitch->name, argv[i]);
                 return fail(err, valueSwitch->missingStatus);
             }
@@ -143,5 +151,9 @@ int ConvertCommandLine_Parse(int argc, const char* const* argv, ConvertSettings*
         }
         ++plainArguments;
     }
+    // "-" names the standard streams.
+    if (s->sourceName != nullptr && std::strcmp(s->sourceName, "-") == 0) s->readStdin = true;
+    if (s->destinationName != nullptr && std::strcmp(s->destinationName, "-") == 0)
+        s->destinationName = nullptr;
     return CONVERT_OK;
 }

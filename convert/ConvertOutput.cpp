@@ -4,8 +4,11 @@
 // there.  Devices, FIFOs and the like are written in place: they cannot be
 // renamed over, and nothing of them can be taken back.
 
+#define _FILE_OFFSET_BITS 64 // files beyond 2 GiB on the 32-bit board
+
 #include "ConvertOutput.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -25,8 +28,9 @@ char g_finalPath[PATH_MAX];
 
 const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+bool sameFile(const struct stat& a, const ConvertFileIdentity& b) {
+    return static_cast<uint64_t>(a.st_dev) == b.device &&
+           static_cast<uint64_t>(a.st_ino) == b.inode;
 }
 
 // A run stopped by a signal leaves no temporary file behind.
@@ -91,7 +95,7 @@ void removeTemporary(ConvertOutput* out) {
 
 } // namespace
 
-int ConvertOutput_Open(const char* name, const struct stat* input, bool mayStage, FILE* err,
+int ConvertOutput_Open(const char* name, const ConvertFileIdentity* input, bool mayStage, FILE* err,
                        ConvertOutput* out) {
     *out = ConvertOutput{};
     out->name = name;

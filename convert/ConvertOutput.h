@@ -4,9 +4,15 @@
 // that was there keeps its contents.
 #pragma once
 
-#include <sys/stat.h>
-
+#include <cstdint>
 #include <cstdio>
+
+// Which file a name or stream reaches.  Plain numbers rather than struct
+// stat, whose layout depends on the file-offset width of each unit.
+struct ConvertFileIdentity {
+    uint64_t device;
+    uint64_t inode;
+};
 
 struct ConvertOutput {
     FILE* file = nullptr;
@@ -22,7 +28,7 @@ struct ConvertOutput {
 // runs) a file is written in place.  Returns CONVERT_OK,
 // CONVERT_OUTPUT_IS_INPUT or CONVERT_CANNOT_CREATE, the message printed on
 // err.
-int ConvertOutput_Open(const char* name, const struct stat* input, bool mayStage, FILE* err,
+int ConvertOutput_Open(const char* name, const ConvertFileIdentity* input, bool mayStage, FILE* err,
                        ConvertOutput* out);
 
 // Writes out what is buffered, closes the destination and puts it in place.

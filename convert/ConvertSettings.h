@@ -10,6 +10,7 @@ enum ConvertExitStatus : int {
     CONVERT_SEEK_MISSING = -101,
     CONVERT_LIMIT_MISSING = -102,
     CONVERT_READTO_MISSING = -103,
+    CONVERT_THREADS_MISSING = -104, // -j without a count, or not a count
     CONVERT_EXCESS_ARGUMENT = -200,
     CONVERT_NEED_INPUT = -300,
     CONVERT_CANNOT_OPEN = -400,   // also a directory given as the source
@@ -28,11 +29,13 @@ struct ConvertSettings {
     bool errorLines = false; // -g: "ERROR" on standard output after a failed binary frame
     bool listMessages = false;
     bool selfTest = false;
+    bool quiet = false; // -q: no message per bad frame, only the statistics
     int noiseLevel = 0;
     int echoLevel = 0;
     int64_t seekOffset = 0;
     int64_t limit = 0;
     int64_t readTo = 0;
+    int64_t threads = -1; // -j N (0: every core); -1: not given
     const char* sourceName = nullptr;
     const char* destinationName = nullptr;
 };

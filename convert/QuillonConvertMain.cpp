@@ -3,13 +3,16 @@
 #include "QuillonConvertMain.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "ConvertCommandLine.h"
 #include "ConvertOutput.h"
+#include "ConvertProgress.h"
 #include "ConvertRun.h"
+#include "ConvertThreads.h"
 #include "MessageListing.h"
 #include "QuillonSelfTest.h"
 
@@ -29,6 +32,22 @@ FILE* openSource(const char* name) {
         return nullptr;
     }
     return input;
+}
+
+// Below this a file converts in a moment with one thread.
+constexpr int64_t kThreadedSize = 16 << 20;
+
+// Threads for the run: with -j N as asked, without -j every core for a large
+// file converted to a file; 1 (the one pass) for everything that depends on
+// the bytes before (date mode, -limit, -seek, -readto) or streams (standard
+// input, forever).
+int threadsFor(const ConvertSettings& s, const struct stat& source, bool sourceIsFile) {
+    if (s.readStdin || s.forever || s.dateMode || s.limit != 0 || s.seekOffset != 0 ||
+        s.readTo != 0)
+        return 1;
+    if (s.threads >= 0) return ConvertThreads_Count(s.threads);
+    if (s.destinationName == nullptr || !sourceIsFile || source.st_size < kThreadedSize) return 1;
+    return ConvertThreads_Count(0);
 }
 
 } // namespace
@@ -66,9 +85,11 @@ int QuillonConvert_Main(int argc, const char* const* argv) {
     // Writing over the source would destroy it before it is read.
     struct stat source {};
     const bool sourceIsFile = fstat(fileno(input), &source) == 0 && S_ISREG(source.st_mode);
+    const ConvertFileIdentity sourceFile{static_cast<uint64_t>(source.st_dev),
+                                         static_cast<uint64_t>(source.st_ino)};
     ConvertOutput destination;
     const int opened =
-        ConvertOutput_Open(settings.destinationName, sourceIsFile ? &source : nullptr,
+        ConvertOutput_Open(settings.destinationName, sourceIsFile ? &sourceFile : nullptr,
                            !settings.forever, stderr, &destination);
     if (opened != CONVERT_OK) {
         if (input != stdin) std::fclose(input);
@@ -89,8 +110,27 @@ int QuillonConvert_Main(int argc, const char* const* argv) {
         std::setvbuf(output, outputBuffer, _IOFBF, sizeof outputBuffer);
     }
 
+    // A progress line only where someone watches it.
+    ConvertProgressLine progressLine;
+    const bool showProgress = !settings.forever && isatty(STDERR_FILENO) == 1;
+    if (showProgress) {
+        int64_t total = range.limit;
+        if (total == 0 && sourceIsFile && !range.nothing) {
+            const off_t at = ftello(input);
+            total = source.st_size - (at > 0 ? at : 0);
+        }
+        ConvertProgress_Start(&progressLine, stderr, total > 0 ? total : 0);
+    }
+    const ConvertProgress progress = showProgress ? ConvertProgress_Update : nullptr;
+
     ConvertCounters counters;
-    ConvertRun_Loop(settings, streams, range, &counters);
+    const int threads = threadsFor(settings, source, sourceIsFile);
+    if (threads > 1) {
+        ConvertThreads_Run(settings, streams, threads, &counters, progress, &progressLine);
+    } else {
+        ConvertRun_Loop(settings, streams, range, &counters, progress, &progressLine);
+    }
+    if (showProgress) ConvertProgress_End(&progressLine);
 
     if (counters.readError != 0) {
         // What was converted so far is not the log's conversion: no

@@ -1,14 +1,19 @@
 // Converter throughput on two logs made in a temporary folder at bench time:
 // a mixed log (binary frames, ASCII lines, NMEA sentences, noise) and a dense
 // log (binary frames of every layout, nothing else) with its ASCII twin.
-// Times whole runs of QuillonConvert and of three plain read loops over the
-// same file (getc, getc_unlocked, fread), best of several runs each, and
-// prints MB/s, the ratios to each loop and the converter's peak resident
-// size. Besides the wall time it gives the processor time (user + system),
-// which stays meaningful on a machine shared with other work.
 //
-//   bench_convert [--size MB] [--dense-size MB] [--runs N]
-//       (defaults: 128 MB mixed, 100 MB dense, 3 runs)
+// Every figure comes from pairs run back to back, A B A B ...: the baseline
+// (a getc loop over the same file, or the one-pass conversion for the thread
+// rows) and then the converter run it is compared with, so that both see the
+// same load on the machine. A row gives the median of the pairs' ratios and
+// their spread (lowest and highest), the median wall and processor times,
+// and the converter's peak resident size. The getc loop's own speed is
+// printed too: on a loaded machine it drops, and a goal is judged only when
+// it ran at full speed.
+//
+//   bench_convert [--size MB] [--dense-size MB] [--pairs N] [--readme FILE]
+//       (defaults: 16 MB mixed, 100 MB dense, 5 pairs; --readme rewrites the
+//       table between the bench_convert markers in FILE)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,7 +26,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,6 +56,7 @@ struct Timing {
 Timing RunTimed(const std::vector<std::string>& args, const char* stdoutPath,
                 const char* stderrPath) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -83,90 +92,130 @@ Timing RunTimed(const std::vector<std::string>& args, const char* stdoutPath,
     return t;
 }
 
-// Best wall time and best processor time over the runs.
-Timing Best(const std::vector<std::string>& args, int runs, const std::string& errPath) {
-    Timing best;
-    for (int i = 0; i < runs; ++i) {
-        const Timing t = RunTimed(args, "/dev/null", errPath.c_str());
-        if (t.wall < 0) return t;
-        if (best.wall < 0 || t.wall < best.wall) best.wall = t.wall;
-        if (best.cpu < 0 || t.cpu < best.cpu) best.cpu = t.cpu;
-        if (t.maxRssKb > best.maxRssKb) best.maxRssKb = t.maxRssKb;
-    }
-    return best;
-}
-
-struct Loops {
-    Timing getc, unlocked, block;
-};
-
-Loops TimeLoops(const std::string& file, int runs, const std::string& err) {
-    Loops l;
-    l.getc = Best({PLAIN_LOOP_EXE, "--locked", file}, runs, err);
-    l.unlocked = Best({PLAIN_LOOP_EXE, file}, runs, err);
-    l.block = Best({PLAIN_LOOP_EXE, "--fread", file}, runs, err);
-    return l;
-}
-
-bool Failed(const Loops& l) {
-    return l.getc.wall < 0 || l.unlocked.wall < 0 || l.block.wall < 0;
-}
-
-void Header() {
-    std::printf("| run | input | MB | wall s | MB/s | vs getc | vs getc_unlocked | vs fread | cpu "
-                "s | cpu vs getc | "
-                "peak RSS |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
-}
-
-// One table row; the ratios are the loop's time over this run's time.
-void Row(const char* what, const char* input, const Timing& t, const Loops& l, double mb) {
-    std::printf("| %s | %s | %.1f | %.3f | %.1f | %.1f %% | %.1f %% | %.1f %% | %.3f | %.1f %% | "
-                "%.1f MB |\n",
-                what, input, mb, t.wall, mb / t.wall, 100.0 * l.getc.wall / t.wall,
-                100.0 * l.unlocked.wall / t.wall, 100.0 * l.block.wall / t.wall, t.cpu,
-                100.0 * l.getc.cpu / t.cpu, static_cast<double>(t.maxRssKb) / 1024.0);
-}
-
 double SizeMb(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return -1;
     return static_cast<double>(st.st_size) / 1e6;
 }
 
-std::string LastLines(const std::string& path, int lines) {
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (f == nullptr) return "";
-    std::string text;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-        text.append(buf, n);
-    std::fclose(f);
-    size_t pos = text.size();
-    for (int i = 0; i <= lines && pos != std::string::npos && pos > 0; ++i)
-        pos = text.rfind('\n', pos - 1);
-    return pos == std::string::npos ? text : text.substr(pos + 1);
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One row: pairs of (baseline, run), each pair back to back.
+struct Pairs {
+    std::vector<double> ratio;    // baseline wall / run wall
+    std::vector<double> cpuRatio; // baseline cpu / run cpu
+    std::vector<double> baseWall, runWall, runCpu;
+    long maxRssKb = 0;
+    bool failed = false;
+};
+
+Pairs RunPairs(const std::vector<std::string>& base, const std::vector<std::string>& run, int pairs,
+               const std::string& err) {
+    Pairs p;
+    for (int i = 0; i < pairs; ++i) {
+        const Timing a = RunTimed(base, "/dev/null", err.c_str());
+        const Timing b = RunTimed(run, "/dev/null", err.c_str());
+        if (a.wall <= 0 || b.wall <= 0) {
+            p.failed = true;
+            return p;
+        }
+        p.ratio.push_back(a.wall / b.wall);
+        p.cpuRatio.push_back(a.cpu > 0 && b.cpu > 0 ? a.cpu / b.cpu : 0);
+        p.baseWall.push_back(a.wall);
+        p.runWall.push_back(b.wall);
+        p.runCpu.push_back(b.cpu);
+        p.maxRssKb = std::max(p.maxRssKb, b.maxRssKb);
+    }
+    return p;
+}
+
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five;
+    in >> one >> five;
+    return one.empty() ? "?" : one + " / " + five;
+}
+
+struct Row {
+    std::string what, input, against;
+    double mb;
+    Pairs p;
+};
+
+std::string Table(const std::vector<Row>& rows) {
+    std::ostringstream t;
+    t << "| run | input | MB | against | median ratio | spread | median wall s | MB/s | "
+         "median cpu s | cpu ratio | peak RSS |\n"
+         "|---|---|---|---|---|---|---|---|---|---|---|\n";
+    char line[512];
+    for (const Row& r : rows) {
+        const auto lo = *std::min_element(r.p.ratio.begin(), r.p.ratio.end());
+        const auto hi = *std::max_element(r.p.ratio.begin(), r.p.ratio.end());
+        const double wall = Median(r.p.runWall);
+        const bool speedup = r.against != "getc loop";
+        const char* unit = speedup ? "x" : "%";
+        const double k = speedup ? 1 : 100;
+        std::snprintf(line, sizeof line,
+                      "| %s | %s | %.1f | %s | %.2f %s | %.2f – %.2f %s | %.3f | %.1f | %.3f | "
+                      "%.2f %s | %.1f MB |\n",
+                      r.what.c_str(), r.input.c_str(), r.mb, r.against.c_str(),
+                      k * Median(r.p.ratio), unit, k * lo, k * hi, unit, wall, r.mb / wall,
+                      Median(r.p.runCpu), k * Median(r.p.cpuRatio), unit,
+                      static_cast<double>(r.p.maxRssKb) / 1024.0);
+        t << line;
+    }
+    return t.str();
+}
+
+// Replaces the lines between the two markers in the file.
+bool WriteReadme(const std::string& path, const std::string& text) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string s = all.str();
+    const std::string begin = "<!-- bench_convert table: begin -->\n";
+    const std::string end = "<!-- bench_convert table: end -->";
+    const size_t b = s.find(begin);
+    const size_t e = s.find(end);
+    if (b == std::string::npos || e == std::string::npos || e < b) return false;
+    s.replace(b + begin.size(), e - b - begin.size(), text);
+    std::ofstream out(path, std::ios::trunc);
+    out << s;
+    return static_cast<bool>(out);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    long sizeMb = 128;
+    long sizeMb = 16;
     long denseMb = 100;
-    int runs = 3;
+    int pairs = 5;
+    std::string readme;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--size" && i + 1 < argc)
             sizeMb = std::atol(argv[++i]);
         else if (a == "--dense-size" && i + 1 < argc)
             denseMb = std::atol(argv[++i]);
-        else if (a == "--runs" && i + 1 < argc)
-            runs = std::atoi(argv[++i]);
+        else if ((a == "--pairs" || a == "--runs") && i + 1 < argc)
+            pairs = std::atoi(argv[++i]);
+        else if (a == "--readme" && i + 1 < argc)
+            readme = argv[++i];
         else {
-            std::fprintf(stderr, "usage: bench_convert [--size MB] [--dense-size MB] [--runs N]\n");
+            std::fprintf(stderr, "usage: bench_convert [--size MB] [--dense-size MB] [--pairs N] "
+                                 "[--readme FILE]\n");
             return 2;
         }
     }
-    if (sizeMb < 1 || denseMb < 1 || runs < 1) return 2;
+    if (sizeMb < 1 || denseMb < 1 || pairs < 5) {
+        std::fprintf(stderr, "bench_convert: at least 5 pairs, and sizes of 1 MB or more\n");
+        return 2;
+    }
 
     const char* tmp = std::getenv("TMPDIR");
     std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/bench_convert_XXXXXX";
@@ -178,6 +227,7 @@ int main(int argc, char** argv) {
     const std::string dense = dir + "/dense.log";
     const std::string denseAscii = dir + "/dense.txt";
     const std::string err = dir + "/stderr.txt";
+    const std::string out = dir + "/out";
     int status = 1;
     do {
         if (RunTimed({MAKE_SAMPLE_LOG_EXE, "--size", std::to_string(sizeMb) + "M", mixed},
@@ -187,51 +237,99 @@ int main(int argc, char** argv) {
                 {MAKE_SAMPLE_LOG_EXE, "--dense", "--size", std::to_string(denseMb) + "M", dense},
                 "/dev/null", err.c_str())
                     .wall < 0 ||
-            RunTimed({QUILLON_CONVERT_EXE, "-a", dense, denseAscii}, "/dev/null", err.c_str())
+            RunTimed({QUILLON_CONVERT_EXE, "-j", "1", "-a", dense, denseAscii}, "/dev/null",
+                     err.c_str())
                     .wall < 0)
             break;
         const double mixedMb = SizeMb(mixed);
         const double denseMbActual = SizeMb(dense);
         const double asciiMb = SizeMb(denseAscii);
         if (mixedMb < 0 || denseMbActual < 0 || asciiMb < 0) break;
+        const std::string loadBefore = LoadAverage();
 
-        const Loops mixedLoops = TimeLoops(mixed, runs, err);
-        const Loops denseLoops = TimeLoops(dense, runs, err);
-        const Loops asciiLoops = TimeLoops(denseAscii, runs, err);
-        const Timing mixedA = Best({QUILLON_CONVERT_EXE, "-a", mixed, "/dev/null"}, runs, err);
-        const std::string mixedStats = LastLines(err, 2);
-        const Timing mixedB = Best({QUILLON_CONVERT_EXE, "-b", mixed, "/dev/null"}, runs, err);
-        const Timing denseA = Best({QUILLON_CONVERT_EXE, "-a", dense, "/dev/null"}, runs, err);
-        const std::string denseStats = LastLines(err, 2);
-        const Timing denseB = Best({QUILLON_CONVERT_EXE, "-b", denseAscii, "/dev/null"}, runs, err);
-        if (Failed(mixedLoops) || Failed(denseLoops) || Failed(asciiLoops) || mixedA.wall < 0 ||
-            mixedB.wall < 0 || denseA.wall < 0 || denseB.wall < 0)
+        const std::string getc = "getc loop";
+        const auto loop = [](const std::string& file) {
+            return std::vector<std::string>{PLAIN_LOOP_EXE, "--locked", file};
+        };
+        // To a file, as users convert: the threads are used only then.
+        const auto convert = [&out](const char* direction, const char* threads,
+                                    const std::string& file) {
+            return std::vector<std::string>{QUILLON_CONVERT_EXE, "-j", threads,
+                                            direction,           file, out};
+        };
+        std::vector<Row> rows;
+        rows.push_back({"QuillonConvert -a", "mixed", getc, mixedMb,
+                        RunPairs(loop(mixed), convert("-a", "1", mixed), pairs, err)});
+        rows.push_back({"QuillonConvert -b", "mixed", getc, mixedMb,
+                        RunPairs(loop(mixed), convert("-b", "1", mixed), pairs, err)});
+        rows.push_back({"QuillonConvert -a", "dense binary", getc, denseMbActual,
+                        RunPairs(loop(dense), convert("-a", "1", dense), pairs, err)});
+        rows.push_back({"QuillonConvert -b", "dense ASCII", getc, asciiMb,
+                        RunPairs(loop(denseAscii), convert("-b", "1", denseAscii), pairs, err)});
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        std::vector<std::string> counts = {"2"};
+        if (cores > 2) counts.push_back(std::to_string(cores));
+        for (const std::string& n : counts) {
+            const std::string what = "QuillonConvert -j " + n;
+            rows.push_back(
+                {what + " -a", "dense binary", "-j 1", denseMbActual,
+                 RunPairs(convert("-a", "1", dense), convert("-a", n.c_str(), dense), pairs, err)});
+            rows.push_back({what + " -b", "dense ASCII", "-j 1", asciiMb,
+                            RunPairs(convert("-b", "1", denseAscii),
+                                     convert("-b", n.c_str(), denseAscii), pairs, err)});
+        }
+        bool failed = false;
+        for (const Row& r : rows)
+            failed = failed || r.p.failed;
+        if (failed) break;
+        // The getc loop's speed over every pair of the dense rows: the
+        // machine's state while the goals were measured.
+        std::vector<double> baseline;
+        for (const double w : rows[2].p.baseWall)
+            baseline.push_back(denseMbActual / w);
+        for (const double w : rows[3].p.baseWall)
+            baseline.push_back(asciiMb / w);
+        const double baselineMbs = Median(baseline);
+        // About 720 MB/s on this machine when quiet; well below it the loop
+        // shares its core and the ratios say little.
+        constexpr double kQuietBaselineMbs = 600;
+        const bool quiet = baselineMbs >= kQuietBaselineMbs;
+        const std::string loadAfter = LoadAverage();
+
+        char heading[512];
+        std::snprintf(heading, sizeof heading,
+                      "%d pairs run back to back (baseline, then converter); %u cores; load "
+                      "average %s before, %s after; getc loop on the dense logs: median %.0f MB/s "
+                      "(%s)\n\n",
+                      pairs, cores, loadBefore.c_str(), loadAfter.c_str(), baselineMbs,
+                      quiet ? "full speed" : "slow: the machine was busy, goals not judged");
+        const std::string table = Table(rows);
+        const double toAscii = Median(rows[2].p.ratio);
+        const double toBinary = Median(rows[3].p.ratio);
+        const double threadsA = Median(rows[4].p.ratio);
+        const double threadsB = Median(rows[5].p.ratio);
+        auto judged = [quiet](bool met) { return !quiet ? "not judged" : met ? "met" : "NOT met"; };
+        char goals[512];
+        std::snprintf(goals, sizeof goals,
+                      "\nGoals (dense logs): to ASCII >= 50 %% of the getc loop: %.1f %% (%s); "
+                      "to binary >= 75 %%: %.1f %% (%s); -j 2 >= 1.6 x the one pass: %.2f x and "
+                      "%.2f x (%s)\n",
+                      100 * toAscii, judged(toAscii >= 0.5), 100 * toBinary,
+                      judged(toBinary >= 0.75), threadsA, threadsB,
+                      judged(threadsA >= 1.6 && threadsB >= 1.6));
+        const std::string text = heading + table + goals;
+        std::fputs(text.c_str(), stdout);
+        if (!readme.empty() && !WriteReadme(readme, text)) {
+            std::fprintf(stderr, "bench_convert: no bench_convert markers in %s\n", readme.c_str());
             break;
-
-        std::printf("best of %d runs; ratios: the plain loop's time over the converter's time\n\n",
-                    runs);
-        Header();
-        Row("getc loop", "mixed", mixedLoops.getc, mixedLoops, mixedMb);
-        Row("getc loop", "dense binary", denseLoops.getc, denseLoops, denseMbActual);
-        Row("getc loop", "dense ASCII", asciiLoops.getc, asciiLoops, asciiMb);
-        Row("QuillonConvert -a", "mixed", mixedA, mixedLoops, mixedMb);
-        Row("QuillonConvert -b", "mixed", mixedB, mixedLoops, mixedMb);
-        Row("QuillonConvert -a", "dense binary", denseA, denseLoops, denseMbActual);
-        Row("QuillonConvert -b", "dense ASCII", denseB, asciiLoops, asciiMb);
-        std::printf("\ntargets (dense, vs getc): -a >= 50 %% (%s), -b >= 75 %% (%s)\n",
-                    denseLoops.getc.wall / denseA.wall >= 0.5 ? "met" : "NOT met",
-                    asciiLoops.getc.wall / denseB.wall >= 0.75 ? "met" : "NOT met");
-        const long peakKb = std::max(denseA.maxRssKb, denseB.maxRssKb);
-        std::printf("converter peak RSS on the dense logs: %.1f MB (limit 8 MB: %s)\n",
-                    static_cast<double>(peakKb) / 1024.0, peakKb < 8 * 1024 ? "met" : "NOT met");
-        std::printf("mixed to-ASCII statistics:\n%sdense to-ASCII statistics:\n%s",
-                    mixedStats.c_str(), denseStats.c_str());
+        }
         status = 0;
     } while (false);
 
     unlink(mixed.c_str());
     unlink(dense.c_str());
     unlink(denseAscii.c_str());
+    unlink(out.c_str());
     unlink(err.c_str());
     rmdir(dir.c_str());
     return status;

@@ -195,10 +195,9 @@ void OnSwap(const ChipModel& chip, const simrender::Frame& frame) {
     SimStats_FrameBegin();
 }
 
-// The economy loop slept on real time: the virtual clock catches up, and
-// the once-a-second work of a frame happens here as well.
+// The economy loop slept on real time (which the virtual clock follows): the
+// once-a-second work of a frame happens here as well.
 void OnLoopSleep(void*) {
-    FollowRealTime();
     SimStats_Tick(ElapsedMs());
     StopWhenDue();
     // A frame sent after a sleep waits for its panel slot from now on.

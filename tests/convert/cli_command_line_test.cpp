@@ -58,11 +58,15 @@ const char kUsage[] =
     "  -x                   show all bytes (not just those turned into messages)\n"
     "                         -x=show hex bytes, -x -x show actual chars\n"
     "  -z                   echo input on stdin to stderr\n"
+    "  -q                   quiet: no message per bad frame, only the statistics\n"
+    "  -j N                 convert with N threads (0: one per core; default: every\n"
+    "                         core for a large file converted to a file)\n"
     "  -seek                seek to OFFSET in SOURCE_FILE before converting\n"
     "  -limit               convert only COUNT bytes of SOURCE_FILE\n"
     "  -readto              convert only to LAST position in SOURCE_FILE\n"
     "  SOURCE_FILE          name of input file (unless -s)\n"
-    "  DESTINATION_FILE     name of output file (or stdout if absent)\n";
+    "  DESTINATION_FILE     name of output file (or stdout if absent)\n"
+    "  -                    as SOURCE_FILE: stdin; as DESTINATION_FILE: stdout\n";
 
 struct ErrorCase {
     std::vector<const char*> args;
@@ -72,7 +76,8 @@ struct ErrorCase {
 
 TEST(ConvertCommandLine, ErrorsPrintTheirMessageThenUsage) {
     const ErrorCase cases[] = {
-        {{"-q"}, CONVERT_UNKNOWN_SWITCH, "Unknown switch: '-q'\n"},
+        {{"-w"}, CONVERT_UNKNOWN_SWITCH, "Unknown switch: '-w'\n"},
+        {{"-qq"}, CONVERT_UNKNOWN_SWITCH, "Unknown switch: '-qq'\n"},
         {{"-A"}, CONVERT_UNKNOWN_SWITCH, "Unknown switch: '-A'\n"},
         {{"-ab"}, CONVERT_UNKNOWN_SWITCH, "Unknown switch: '-ab'\n"}, // switches match exactly
         {{"-seek"}, CONVERT_SEEK_MISSING, "Argument missing: '-seek'\n"},
@@ -80,6 +85,9 @@ TEST(ConvertCommandLine, ErrorsPrintTheirMessageThenUsage) {
         {{"-readto"}, CONVERT_READTO_MISSING, "Argument missing: '-readto'\n"},
         {{"-seek", "12x"}, CONVERT_SEEK_MISSING, "Invalid number for '-seek': '12x'\n"},
         {{"-limit", ""}, CONVERT_LIMIT_MISSING, "Invalid number for '-limit': ''\n"},
+        {{"in", "-j"}, CONVERT_THREADS_MISSING, "Argument missing: '-j'\n"},
+        {{"-j", "-1"}, CONVERT_THREADS_MISSING, "Invalid number for '-j': '-1'\n"},
+        {{"-j", "two"}, CONVERT_THREADS_MISSING, "Invalid number for '-j': 'two'\n"},
         {{"a", "b", "c"}, CONVERT_EXCESS_ARGUMENT, "Excess argument: 'c'\n"},
         {{"-s", "a", "b", "-d", "c"}, CONVERT_EXCESS_ARGUMENT, "Excess argument: 'c'\n"},
     };
@@ -119,6 +127,25 @@ TEST(ConvertCommandLine, SwitchesSetTheRunSettings) {
     EXPECT_TRUE(p.settings.errorLines);
     EXPECT_TRUE(p.settings.selfTest);
     EXPECT_EQ(p.settings.noiseLevel, 2);
+
+    EXPECT_FALSE(p.settings.quiet);
+    EXPECT_EQ(p.settings.threads, -1);
+    p = parse({"-q", "-j", "0", "in", "out"});
+    EXPECT_TRUE(p.settings.quiet);
+    EXPECT_EQ(p.settings.threads, 0);
+    EXPECT_FALSE(p.settings.readStdin);
+
+    // "-" is standard input as the source, standard output as the destination.
+    p = parse({"-", "-"});
+    EXPECT_TRUE(p.settings.readStdin);
+    EXPECT_EQ(p.settings.destinationName, nullptr);
+    p = parse({"-b", "in.log", "-"});
+    EXPECT_FALSE(p.settings.readStdin);
+    EXPECT_STREQ(p.settings.sourceName, "in.log");
+    EXPECT_EQ(p.settings.destinationName, nullptr);
+    p = parse({"-", "out.bin"});
+    EXPECT_TRUE(p.settings.readStdin);
+    EXPECT_STREQ(p.settings.destinationName, "out.bin");
 
     p = parse({"-seek", "-100", "-limit", "50", "-readto", "9000000000"});
     EXPECT_EQ(p.settings.seekOffset, -100);

@@ -129,7 +129,7 @@ TEST_F(ConvertProgram, ExitStatusesAndMessages) {
         std::string message;
     } cases[] = {
         {"", -300 & 0xFF, "Need input file name\n"},
-        {"-q", -100 & 0xFF, "Unknown switch: '-q'\n"},
+        {"-w", -100 & 0xFF, "Unknown switch: '-w'\n"},
         {good + " -seek", -101 & 0xFF, "Argument missing: '-seek'\n"},
         {"-limit", -102 & 0xFF, "Argument missing: '-limit'\n"},
         {"-readto", -103 & 0xFF, "Argument missing: '-readto'\n"},
@@ -514,6 +514,111 @@ TEST_F(ConvertProgram, ForeverModeCopiesAndEchoes) {
     EXPECT_EQ(r.status, 124);
     EXPECT_EQ(r.out, "echo to stderr\n" + kLine + "\r\n");
     EXPECT_EQ(r.err, kLine + "\r\n");
+}
+
+TEST_F(ConvertProgram, DashIsTheStandardStreams) {
+    const std::string log = kLine + "\r\n" + bestposFrame();
+    const std::string src = file("in.log", log);
+    const std::string ascii = kLine + "\r\n" + toAscii(bestposFrame());
+    Result r = run("- " + path("out.txt"), src);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(readFile(path("out.txt")), ascii);
+    r = run(src + " -");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, ascii);
+    r = run("-b - -", src);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, toBinary(kLine) + bestposFrame());
+    EXPECT_EQ(r.err, "Total discarded characters = 0\nTotal message count = 2\n");
+    // A file really named "-" is still reachable by another path.
+    r = run(file("-", log) + " " + path("out2.txt"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(readFile(path("out2.txt")), ascii);
+}
+
+TEST_F(ConvertProgram, QuietKeepsOnlyTheStatistics) {
+    const std::string log =
+        file("bad.log", bestposFrame() + brokenCrc(bestposFrame()) + unknownIdFrame());
+    const Result loud = run("-g " + log);
+    const Result quiet = run("-q -g " + log);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out, loud.out); // -g's ERROR lines stay: they were asked for
+    const std::string statistics = loud.err.substr(loud.err.find("Errors = "));
+    EXPECT_EQ(quiet.err, statistics);
+    EXPECT_NE(loud.err, statistics);
+}
+
+// A log of every layout in both forms, with bad frames and noise, a
+// megabyte: several pieces for the threads.
+std::string denseLog() {
+    std::string log;
+    int i = 0;
+    while (log.size() < 1u << 20) {
+        for (const QuillonSelfTestSample* s = kQuillonSelfTestSamples; s->line != nullptr; ++s) {
+            const std::string frame = toBinary(s->line);
+            log += frame;
+            if (++i % 50 == 0) log += brokenCrc(frame) + "noise\r\n" + s->line + "\r\n";
+        }
+    }
+    return log;
+}
+
+TEST_F(ConvertProgram, ThreadsGiveTheOnePassOutputAndStatistics) {
+    const std::string dense = file("dense.log", denseLog());
+    ASSERT_EQ(run(dense + " " + path("dense.txt")).status, 0);
+    const std::string ascii = path("dense.txt");
+    struct Case {
+        std::string args;
+    } cases[] = {
+        {"-a " + dense},
+        {"-b " + ascii},
+        {"-a -g -x " + dense},
+        {"-b -q " + dense},
+    };
+    for (const auto& c : cases) {
+        const Result one = run("-j 1 " + c.args + " " + path("one"));
+        ASSERT_EQ(one.status, 0) << c.args;
+        EXPECT_NE(one.err.find("Total message count = "), std::string::npos) << c.args;
+        const std::string expected = readFile(path("one"));
+        for (const char* threads : {"-j 2 ", "-j 5 ", ""}) {
+            const Result r = run(threads + c.args + " " + path("many"));
+            EXPECT_EQ(r.status, 0) << threads << c.args;
+            EXPECT_TRUE(readFile(path("many")) == expected) << threads << c.args;
+            EXPECT_EQ(r.out, one.out) << threads << c.args;
+            EXPECT_EQ(r.err, one.err) << threads << c.args;
+        }
+        // To standard output, ERROR lines and noise among the frames.
+        const Result toStdout = run("-j 1 " + c.args);
+        const Result threaded = run("-j 2 " + c.args);
+        EXPECT_TRUE(threaded.out == toStdout.out) << c.args;
+        EXPECT_EQ(threaded.err, toStdout.err) << c.args;
+    }
+    // Modes that depend on the bytes before keep one pass, -j or not.
+    EXPECT_EQ(run("-j 2 -d " + dense).out, run("-d " + dense).out);
+    EXPECT_EQ(run("-j 2 -seek 1000 -limit 500000 " + dense).out,
+              run("-seek 1000 -limit 500000 " + dense).out);
+}
+
+// The progress line shows on a terminal only.
+TEST_F(ConvertProgram, ProgressOnlyOnATerminal) {
+    const std::string src = file("dense.log", denseLog());
+    const Result plain = run(src + " " + path("out"));
+    EXPECT_EQ(plain.err.find("MB/s"), std::string::npos);
+    EXPECT_EQ(plain.err.find('\033'), std::string::npos);
+    if (std::system("command -v script >/dev/null") != 0) GTEST_SKIP() << "no script(1)";
+    // script(1) gives the program a pseudo-terminal; standard output stays a file.
+    const std::string command = std::string(MARLUNE_TEST_LAUNCHER) + " " + QUILLON_CONVERT_EXE +
+                                " " + src + " " + path("tty-out") + " >" + path("stdout");
+    const int rc = std::system(
+        ("script -qfec '" + command + "' " + path("typescript") + " </dev/null >/dev/null 2>&1")
+            .c_str());
+    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 0);
+    const std::string terminal = readFile(path("typescript"));
+    EXPECT_NE(terminal.find("MB/s"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("s left\033[K\r"), std::string::npos) << terminal;
+    // Erased before the statistics.
+    EXPECT_NE(terminal.find("\033[KErrors = "), std::string::npos) << terminal;
+    EXPECT_TRUE(readFile(path("tty-out")) == readFile(path("out")));
 }
 
 // The shipped sample: ASCII and binary conversions agree with each other.
