@@ -89,7 +89,10 @@ try {
   check((await textOf(page, 'edit')) === 'not editing' && (await textOf(page, 'nav')) === 'menu entry 0',
         'edit mode and navigation shown');
   check((await textOf(page, 'link')) === 'up', 'link shown as up');
-  check(/^\d+(\.\d)? frames\/s$/.test(await textOf(page, 'fps')), 'frame rate shown');
+  // The economy loop sends frames only when the picture changes: the rate
+  // comes with the second frame record.
+  await waitFor('frame rate shown', async () =>
+    /^\d+(\.\d)? frames\/s$/.test(await textOf(page, 'fps')));
   check(await page.evaluate(() => getComputedStyle(document.getElementById('panel')).imageRendering) === 'pixelated',
         'panel scaled without smoothing');
   const labels = await page.$$eval('#keypad button', (b) => b.map((x) => x.getAttribute('aria-label')));
