@@ -170,6 +170,8 @@ try {
 
   // A restart of the service: the display's link goes and comes back.
   const restartAt = Date.now();
+  const linkUps = async () => (await traffic(page, '#traffic li.link')).filter((t) => t.includes('link up')).length;
+  const upsBefore = await linkUps();
   await page.click('#restart');
   check(await reached('the restart', async () => (await textOf(page, 'restarts')) === '1'), 'the service restarted from the page');
   check(await reached('the lost link', async () => (await traffic(page, '#traffic li.link.lost')).length > 0),
@@ -178,7 +180,9 @@ try {
         '... the display says it lost the link');
   const lostAt = (await timed(page, '#traffic li.link.lost'))[0][0];
   const after = async (selector, text) => (await timed(page, selector)).some(([t, line]) => line.includes(text) && t > lostAt);
-  check(await reached('the new connection', () => after('#traffic li.link', 'link up')), '... a new connection');
+  // Counted, not timed: the display may connect again within the same
+  // tenth of a second in which it lost the link.
+  check(await reached('the new connection', async () => (await linkUps()) > upsBefore), '... a new connection');
   check(await reached('"@current_screen" again', () => after('#traffic li.command', '@current_screen,')), '... "@current_screen" sent again');
   check(await reached('"@appversion" again', () => after('#traffic li.command', '@appversion')), '... "@appversion" sent again');
   check((await textOf(page, 'link')) === 'up', '... the link shown up again');

@@ -147,7 +147,8 @@ class Unit {
     std::string StartService();
     void StopService();
     void PublishService(const std::string& state);
-    void Note(const std::string& kind, const std::string& text);
+    // ms: the line's time on the run's clock (now when not given).
+    void Note(const std::string& kind, const std::string& text, uint64_t ms = UINT64_MAX);
     void ReadDisplay(int fd);
     void ReadTraffic(int fd);
 
@@ -171,11 +172,11 @@ class Unit {
     std::string restartResult_;
 };
 
-void Unit::Note(const std::string& kind, const std::string& text) {
+void Unit::Note(const std::string& kind, const std::string& text, uint64_t ms) {
     TrafficRecord note;
     note.kind = kind;
     note.text = text;
-    hub_.Publish("traffic", Traffic_Json(note, NowMs()));
+    hub_.Publish("traffic", Traffic_Json(note, ms == UINT64_MAX ? NowMs() : ms));
 }
 
 void Unit::PublishService(const std::string& state) {
@@ -431,7 +432,8 @@ void Unit::ReadTraffic(int fd) {
                 linkUp = false;
                 recording_.Add("link", epoch, "down");
                 hub_.Publish("link", "{\"up\": false}");
-                Note("link", "down");
+                // Timed at the restart, before any line of the new service.
+                Note("link", "down", epoch);
             }
             return;
         }
