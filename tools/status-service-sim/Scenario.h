@@ -1,7 +1,7 @@
 #pragma once
 
 // Scenario files of the stand-in service: one directive per line, played
-// in order for every connection (format in README.md, "status-service-sim").
+// in order for every connection (format in docs/simulator.md, "status-service-sim").
 
 #include <string>
 #include <vector>
