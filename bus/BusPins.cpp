@@ -33,24 +33,29 @@ enum BusMessage {
 };
 RepeatedMessage g_repeats[kMsgCount];
 
+// The lines in use, in the order SCK, MOSI, MISO, CS_N, PD_N: the board's
+// unless the program's settings name others before MCU_Init.
+int g_lines[kBusLineCount] = {kGpioSck, kGpioMosi, kGpioMiso, kGpioCsN, kGpioPdN};
+enum LineIndex { kLineSck, kLineMosi, kLineMiso, kLineCsN, kLinePdN };
+
 struct PinRole {
     GpioPin* pin;
-    int gpio;
+    const int* gpio;
     const char* direction;
     const char* failMessage;
     BusMessage message;
 };
 
-const PinRole kPd = {&g_busPins.pdN, kGpioPdN, "out", "Failed to open PD_N, error %d, %d\n",
-                     kMsgOpenPd};
-const PinRole kCs = {&g_busPins.csN, kGpioCsN, "out", "Failed to open CS_N, error %d, %d\n",
-                     kMsgOpenCs};
-const PinRole kMiso = {&g_busPins.miso, kGpioMiso, "in", "Failed to open MISO, error %d, %d\n",
-                       kMsgOpenMiso};
-const PinRole kMosi = {&g_busPins.mosi, kGpioMosi, "out", "Failed to open MOSI, error %d, %d\n",
-                       kMsgOpenMosi};
-const PinRole kSck = {&g_busPins.sck, kGpioSck, "out", "Failed to open SCK, error %d, %d\n",
-                      kMsgOpenSck};
+const PinRole kPd = {&g_busPins.pdN, &g_lines[kLinePdN], "out",
+                     "Failed to open PD_N, error %d, %d\n", kMsgOpenPd};
+const PinRole kCs = {&g_busPins.csN, &g_lines[kLineCsN], "out",
+                     "Failed to open CS_N, error %d, %d\n", kMsgOpenCs};
+const PinRole kMiso = {&g_busPins.miso, &g_lines[kLineMiso], "in",
+                       "Failed to open MISO, error %d, %d\n", kMsgOpenMiso};
+const PinRole kMosi = {&g_busPins.mosi, &g_lines[kLineMosi], "out",
+                       "Failed to open MOSI, error %d, %d\n", kMsgOpenMosi};
+const PinRole kSck = {&g_busPins.sck, &g_lines[kLineSck], "out",
+                      "Failed to open SCK, error %d, %d\n", kMsgOpenSck};
 
 // Opening order of each program; MCU_Exit releases in the same order.
 const PinRole* const kDisplayControllerOrder[5] = {&kPd, &kCs, &kMiso, &kMosi, &kSck};
@@ -130,15 +135,21 @@ void WritePin(GpioPin* pin, int level, BusMessage message, const char* format, b
 
 } // namespace
 
+void BusPins_SetLines(const int lines[kBusLineCount]) {
+    for (int i = 0; i < kBusLineCount; ++i)
+        g_lines[i] = lines[i];
+}
+
 void MCU_Init(BusProgram program) {
     g_program = static_cast<int>(program);
     bool retry = program == BusProgram::DisplayController;
     if (retry)
-        printf("Using pins: SCK %d, MISO %d, MOSI %d, CS %d, PD %d, INT %d\n", kGpioSck, kGpioMiso,
-               kGpioMosi, kGpioCsN, kGpioPdN, kGpioInt);
+        printf("Using pins: SCK %d, MISO %d, MOSI %d, CS %d, PD %d, INT %d\n", g_lines[kLineSck],
+               g_lines[kLineMiso], g_lines[kLineMosi], g_lines[kLineCsN], g_lines[kLinePdN],
+               kGpioInt);
     for (const PinRole* role : OrderOf(g_program)) {
         for (;;) {
-            int code = GpioPin_Open(role->pin, role->gpio, role->direction);
+            int code = GpioPin_Open(role->pin, *role->gpio, role->direction);
             if (code == kGpioOk) break;
             ReportPinError(role->message, role->failMessage, code, errno, role->pin, true);
             if (!retry) break;
@@ -221,6 +232,8 @@ void BusPins_ResetForTest() {
     for (const PinRole* role : kDisplayControllerOrder)
         GpioPin_Release(role->pin);
     g_program = static_cast<int>(BusProgram::DisplayController);
+    const int board[kBusLineCount] = {kGpioSck, kGpioMosi, kGpioMiso, kGpioCsN, kGpioPdN};
+    BusPins_SetLines(board);
     for (RepeatedMessage& m : g_repeats)
         RepeatedMessage_Reset(&m);
 }

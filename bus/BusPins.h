@@ -12,6 +12,7 @@ constexpr int kGpioMiso = 140;
 constexpr int kGpioCsN = 113;
 constexpr int kGpioPdN = 29;
 constexpr int kGpioInt = 30; // reported only, never opened
+constexpr int kBusLineCount = 5;
 
 // Constructed before main in this order, released at exit in reverse.
 struct BusPinSet {
@@ -29,12 +30,16 @@ enum class BusProgram {
     PanelDemo,         // opens CS_N PD_N MISO MOSI SCK, one attempt each
 };
 
+// The lines MCU_Init opens from now on, in the order SCK, MOSI, MISO, CS_N,
+// PD_N (the board's kGpio lines until then).  Call before MCU_Init.
+void BusPins_SetLines(const int lines[kBusLineCount]);
+
 void MCU_Init(BusProgram program);
 // Raises CS_N and PD_N, then releases the five pins in the order MCU_Init
 // (of the last program given) opened them.
 void MCU_Exit();
 // Tests only: releases the five pins without writing them and selects the
-// display controller's pin order, as at program start.
+// display controller's pin order and the board's lines, as at program start.
 void BusPins_ResetForTest();
 
 void MCU_CSlow();

@@ -93,7 +93,8 @@ uint32_t Hal_CoprocessorResets();
 void Hal_ResetCountersForTest();
 
 void Hal_PowerCycle(HalContext* ctx);
-// Streams the touch patch file of the working folder (kTouchPatchFile) and
+// Streams the touch patch file (TouchPatch_Path(), by default kTouchPatchFile
+// in the working folder) and
 // waits for it to run; without a valid file it prints one line and sends
 // nothing.
 void Hal_LoadTouchPatch(HalContext* ctx);

@@ -19,7 +19,7 @@ DisplaySettings g_displaySettings = {};
 void Hal_LoadTouchPatch(HalContext* ctx) {
     // No file, or not a touch patch: the pages use no touch, the start-up goes on.
     uint8_t patch[kTouchPatchSize];
-    if (TouchPatch_Read(kTouchPatchFile, patch) != 0) return;
+    if (TouchPatch_Read(TouchPatch_Path(), patch) != 0) return;
     Hal_WrCmdBuf(ctx, patch, kTouchPatchSize);
     Hal_WaitCmdIdle(ctx);
 }

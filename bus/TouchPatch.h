@@ -17,6 +17,11 @@ constexpr uint32_t kTouchPatchStreamOffset = 24;
 
 constexpr const char* kTouchPatchFile = "touch_patch.bin";
 
+// The file the start-up reads: kTouchPatchFile in the working folder unless
+// the program's settings name another.  The text is copied.
+void TouchPatch_SetPath(const char* path);
+const char* TouchPatch_Path();
+
 // Reads the whole command list from `path` into `patch` (kTouchPatchSize
 // bytes) and checks it: a regular file of exactly that size, the reset
 // write and the inflate to 0x30B000 first, a zlib header, the configuration

@@ -9,7 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 namespace {
+
+std::string g_path = kTouchPatchFile;
 
 // Hold the touch engine in reset, then inflate to its program memory.
 constexpr uint32_t kHead[] = {0xFFFFFF1A, 0x302020, 4, 2, 0xFFFFFF22, kTouchProgramAddress};
@@ -42,6 +46,14 @@ int Skip(const char* path, const char* why) {
 }
 
 } // namespace
+
+void TouchPatch_SetPath(const char* path) {
+    g_path = path;
+}
+
+const char* TouchPatch_Path() {
+    return g_path.c_str();
+}
 
 int TouchPatch_Read(const char* path, uint8_t* patch) {
     // Without blocking: a FIFO in its place must not hold up the start-up.

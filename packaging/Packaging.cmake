@@ -41,6 +41,10 @@ configure_file(${_pkg_dir}/controller/marlune-display-controller.service.in
                ${_pkg_out}/marlune-display-controller.service @ONLY)
 install(FILES ${_pkg_out}/marlune-display-controller.service
         DESTINATION lib/systemd/system COMPONENT controller)
+# The settings file, every key commented out with its built-in value.  It
+# is a conffile (listed in the control archive's conffiles below): dpkg
+# keeps an administrator's changes on upgrade.
+install(FILES ${_pkg_dir}/controller/display.conf DESTINATION /etc/marlune COMPONENT controller)
 install(FILES ${_pkg_dir}/controller/receiver-status.conf
         DESTINATION share/doc/${_pkg_name_controller}/examples COMPONENT controller)
 
@@ -119,7 +123,8 @@ set(CPACK_COMPONENT_CONTROLLER_DESCRIPTION
 MarluneDisplayController drives the unit's 320x240 key-operated status
 display (an FT81x graphics controller on a bit-banged SPI bus over sysfs
 GPIO) and shows the receiver's status and configuration pages. It gets
-everything it shows from the receiver-status service on 127.0.0.1:9088.
+everything it shows from the receiver-status service on 127.0.0.1:9088,
+or where its settings in /etc/marlune/display.conf say.
 
 The package holds the program, its page bitmaps and a systemd service that
 starts it at boot and restarts it when it ends.")
@@ -137,9 +142,10 @@ its command line or from a file. It is a bench tool for checking the
 display hardware.")
 
 # Only the controller has maintainer scripts: they enable, start and stop
-# its service.
+# its service.  Its conffiles list names the settings file.
 set(CPACK_DEBIAN_CONTROLLER_PACKAGE_CONTROL_EXTRA
-    ${_pkg_dir}/controller/postinst ${_pkg_dir}/controller/prerm ${_pkg_dir}/controller/postrm)
+    ${_pkg_dir}/controller/postinst ${_pkg_dir}/controller/prerm ${_pkg_dir}/controller/postrm
+    ${_pkg_dir}/controller/conffiles)
 set(CPACK_DEBIAN_CONTROLLER_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 
 include(CPack)

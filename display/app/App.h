@@ -29,5 +29,11 @@ void App_ResetLogic();
 // their start values in one call.  The caller sets its bus context afterwards.
 void App_ResetForTest();
 
+struct ControllerSettings;
+// The program's settings into the link, the bus lines, the bitmap folder,
+// the touch patch file and the frame loop.  Before DisplayController_Main;
+// without it the built-in values hold (and MARLUNE_FRAME_MODE is read there).
+void DisplayController_Apply(const ControllerSettings& settings);
+
 // The program: entry steps in their fixed order, then the frame loop.
 [[noreturn]] void DisplayController_Main();

@@ -37,6 +37,7 @@ std::atomic<int> signalReported{0};
 std::atomic<int> connectionLost{0};
 
 uint16_t servicePort = kStatusServicePort;
+char serviceAddress[INET_ADDRSTRLEN] = "127.0.0.1";
 StatusLineHandler lineHandler = nullptr;
 void* lineHandlerContext = nullptr;
 
@@ -102,6 +103,10 @@ void StatusLink_SetPort(uint16_t port) {
     servicePort = port;
 }
 
+void StatusLink_SetAddress(const char* address) {
+    std::snprintf(serviceAddress, sizeof serviceAddress, "%s", address);
+}
+
 void StatusLink_SetLineHandler(StatusLineHandler handler, void* context) {
     lineHandler = handler;
     lineHandlerContext = context;
@@ -127,7 +132,7 @@ int StatusLink_Start() {
     std::memset(&address, 0, sizeof address);
     address.sin_family = AF_INET;
     address.sin_port = htons(servicePort);
-    if (inet_pton(AF_INET, "127.0.0.1", &address.sin_addr) <= 0) {
+    if (inet_pton(AF_INET, serviceAddress, &address.sin_addr) <= 0) {
         PrintStartFailure("\nInvalid address/ Address not supported ",
                           "Invalid address/ Address not supported");
         close(fd);
@@ -245,6 +250,7 @@ void StatusLink_OnSignal(int signalNumber) {
 void StatusLink_ResetForTest() {
     StatusLink_Stop();
     servicePort = kStatusServicePort;
+    StatusLink_SetAddress("127.0.0.1");
     lineHandler = nullptr;
     lineHandlerContext = nullptr;
     signalRelease.store(nullptr);

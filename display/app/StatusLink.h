@@ -64,13 +64,17 @@ void StatusLink_SetSignalRelease(void (*release)());
 // Body of the receive thread.
 void StatusLink_ReceiveLoop();
 
-// For tests: the port to connect to (the product keeps kStatusServicePort)
+// The port to connect to (kStatusServicePort unless the settings or a test
+// name another)
 // and the consumer of received lines (StatusMessage_Dispatch when nullptr).
 // Set them while the link is stopped.
 void StatusLink_SetPort(uint16_t port);
+// The service's IPv4 address in dotted form (127.0.0.1 until set); the
+// program's settings check it before.  The text is copied.
+void StatusLink_SetAddress(const char* address);
 void StatusLink_SetLineHandler(StatusLineHandler handler, void* context);
 
 // Tests only: stops a running link, then puts every setting and flag of the
-// link back to its start value (service port, line handler, signal release,
+// link back to its start value (service address and port, line handler, signal release,
 // no key waiting, no lost connection, empty carried line).
 void StatusLink_ResetForTest();

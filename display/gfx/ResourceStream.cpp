@@ -1,11 +1,15 @@
 #include "ResourceStream.h"
 
 #include <cstdio>
+#include <string>
 
 #include "CmdBuffer.h"
 #include "CoCmd.h"
 
 namespace {
+
+std::string g_folder;
+std::string g_fullPath;
 
 // Opens the file and takes its size once; the read loop also ends on a read
 // that returns nothing, so a file that shrinks meanwhile cannot hang it.
@@ -15,6 +19,12 @@ int StreamFile(const char* path, Opened opened, Sink sink) {
     // The chip gets the frame's words so far first, as if nothing were
     // collected: the stream lands where it was called.
     CmdBuffer_Flush();
+    if (!g_folder.empty() && path[0] != '/') {
+        g_fullPath = g_folder;
+        g_fullPath += '/';
+        g_fullPath += path;
+        path = g_fullPath.c_str();
+    }
     std::FILE* file = std::fopen(path, "rb");
     if (!file) {
         std::printf("Unable to open file: \"%s\"\n", path);
@@ -54,6 +64,10 @@ int StreamToCoprocessor(HalContext* ctx, const char* path, Opened opened) {
 }
 
 } // namespace
+
+void Resource_SetFolder(const char* folder) {
+    g_folder = folder;
+}
 
 int Resource_LoadRaw(HalContext* ctx, uint32_t address, const char* path) {
     return StreamFile(

@@ -157,6 +157,22 @@ TEST_F(StatusLinkTest, NoServerPrintsFailureAndNextAttemptConnects) {
     EXPECT_EQ(statusLink.socketFd, socketFd);
 }
 
+// The address from the settings is the one connected to: the server listens
+// on 127.0.0.1 only, so 127.0.0.2 (also the loopback) refuses.
+TEST_F(StatusLinkTest, ConnectsToTheAddressSet) {
+    TestServer server;
+    StatusLink_SetPort(server.port());
+    StatusLink_SetAddress("127.0.0.2");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(StatusLink_Start(), -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nConnection Failed \n");
+    StatusLink_SetAddress("127.0.0.1");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(StatusLink_Start(), 0);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(server.Accept());
+}
+
 TEST_F(StatusLinkTest, SnapshotCopiesStartValuesThenOnlyChanges) {
     TestServer server;
     Connect(server, false);

@@ -66,6 +66,36 @@ TEST_F(BusPins, DisplayControllerPrintsThePinsAndRetriesEachPin) {
     EXPECT_EQ(trace.events.back().level, 0);
 }
 
+TEST_F(BusPins, LinesFromTheSettingsAreOpenedDrivenAndReleased) {
+    const int lines[kBusLineCount] = {20, 21, 22, 23, 24}; // SCK MOSI MISO CS_N PD_N
+    BusPins_SetLines(lines);
+    WireTrace trace;
+    testing::internal::CaptureStdout();
+    MCU_Init(BusProgram::DisplayController);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Using pins: SCK 20, MISO 22, MOSI 21, CS 23, PD 24, INT 30\n");
+    EXPECT_EQ(GpiosOf(trace, SimPinOp::Open), (std::vector<int>{24, 23, 22, 21, 20}));
+    for (int gpio : {kGpioSck, kGpioMosi, kGpioMiso, kGpioCsN, kGpioPdN})
+        EXPECT_FALSE(SimWire_IsExported(gpio));
+    MCU_CSlow();
+    MCU_SPIReadWrite(0x80);
+    EXPECT_EQ(SimWire_Level(23), 0);
+    EXPECT_EQ(SimWire_Counters(21).writes, 8u);
+    EXPECT_EQ(SimWire_Counters(20).writes, 17u); // parked low, then two edges a bit
+    MCU_Exit();
+    EXPECT_EQ(SimWire_Level(23), 1);
+    EXPECT_EQ(SimWire_Level(24), 1);
+    for (int gpio : lines)
+        EXPECT_FALSE(SimWire_IsExported(gpio));
+    // The test reset puts the board's lines back.
+    Bus_ResetForTest();
+    SimWire_Reset();
+    testing::internal::CaptureStdout();
+    MCU_Init(BusProgram::DisplayController);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Using pins: SCK 138, MISO 140, MOSI 139, CS 113, PD 29, INT 30\n");
+}
+
 TEST_F(BusPins, PanelDemoTriesEachPinOnceAndGoesOn) {
     SimWire_InjectFault(kGpioCsN, SimPinOp::Open, 0, 1);
     WireTrace trace;

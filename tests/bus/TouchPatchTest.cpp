@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <sys/stat.h>
 #include <vector>
@@ -91,6 +92,35 @@ TEST(TouchPatch, ChipModelLoadsTheProgramFromTheWorkingFolderAndReleasesTheEngin
     EXPECT_EQ(log.entries[1].args, (std::vector<int64_t>{0x30B000}));
     EXPECT_EQ(log.entries[1].payloadBytes, kTouchProgramZlibSize);
     EXPECT_EQ(log.entries[3].args, (std::vector<int64_t>{0x302020, 4}));
+}
+
+// A path from the settings: the start-up reads that file, not the one in
+// the working folder, and names it when it is missing.
+TEST(TouchPatch, PathFromTheSettingsIsTheOneRead) {
+    TouchPatchFolder folder;
+    folder.PutStandIn();
+    ASSERT_EQ(
+        rename((folder.dir + "/" + kTouchPatchFile).c_str(), (folder.dir + "/panel.bin").c_str()),
+        0);
+    ChipOptions options;
+    options.startActive = true;
+    SimRig rig(options);
+    HalContext ctx;
+    Hal_Init(&ctx);
+    testing::internal::CaptureStdout();
+    Hal_LoadTouchPatch(&ctx);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Touch patch skipped: cannot open touch_patch.bin: No such file or directory\n");
+    EXPECT_EQ(rig.chip.CmdRead(), 0u);
+
+    TouchPatch_SetPath((folder.dir + "/panel.bin").c_str());
+    testing::internal::CaptureStdout();
+    Hal_LoadTouchPatch(&ctx);
+    const std::string out = testing::internal::GetCapturedStdout();
+    TouchPatch_SetPath(kTouchPatchFile);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(rig.chip.CmdRead(), kTouchPatchSize);
+    EXPECT_EQ(rig.chip.Read32(REG_TOUCH_CONFIG_VALUE), 15u);
 }
 
 // Every file that is not a touch patch for this panel: one line, nothing

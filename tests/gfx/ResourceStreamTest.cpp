@@ -30,6 +30,7 @@ class ResourceStreamTest : public ChipFixture {
     }
 
     void TearDown() override {
+        Resource_SetFolder("");
         for (const std::string& p : paths)
             std::remove(p.c_str());
         ChipFixture::TearDown();
@@ -101,6 +102,27 @@ TEST_F(ResourceStreamTest, RawCopyWritesConsecutiveChunks) {
     std::vector<uint8_t> ram(bytes.size());
     chip->ReadBlock(0x100, ram.data(), static_cast<uint32_t>(ram.size()));
     EXPECT_EQ(ram, bytes);
+}
+
+TEST_F(ResourceStreamTest, RelativeNamesAreReadFromTheFolderSet) {
+    const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7, 8};
+    const std::string path = Write("folder.bin", bytes);
+    const std::string folder = path.substr(0, path.rfind('/'));
+    const std::string name = path.substr(path.rfind('/') + 1);
+    Resource_SetFolder(folder.c_str());
+    ASSERT_EQ(Resource_LoadRaw(&hal, 0x200, name.c_str()), 1);
+    EXPECT_EQ(chip->Read8(0x200 + 7), 8);
+    // An absolute name is taken as it is; a missing file is named in full.
+    EXPECT_EQ(Resource_LoadRaw(&hal, 0x300, path.c_str()), 1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Resource_LoadRaw(&hal, 0, "Missing.bin"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Unable to open file: \"" + folder + "/Missing.bin\"\n");
+    // Empty: the working folder again.
+    Resource_SetFolder("");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Resource_LoadRaw(&hal, 0x200, name.c_str()), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to open file: \"" + name + "\"\n");
 }
 
 TEST_F(ResourceStreamTest, MissingFilePrintsAndSendsNothing) {

@@ -90,6 +90,19 @@ else
   fail "unpacked controller --version: status $rc2, '$(head -1 "$scratch/ctl-version")' (package $version)"
 fi
 
+# The settings file is a conffile: listed in the control archive, shipped
+# under /etc, and read by the unpacked controller without complaint (the
+# bad option after it is what stops the program, before any GPIO line).
+ctl_deb=$(ls "$host_debs"/marlune-display-controller_*.deb)
+conffiles=$(dpkg-deb --ctrl-tarfile "$ctl_deb" | tar -xO ./conffiles 2>/dev/null)
+"$ctl" --config "$amd/etc/marlune/display.conf" --gpio-sck x >"$scratch/ctl-conf" 2>&1; rc=$?
+if [[ $conffiles == /etc/marlune/display.conf && -f $amd/etc/marlune/display.conf && $rc -eq 2 ]] &&
+   grep -q "^MarluneDisplayController: --gpio-sck: " "$scratch/ctl-conf"; then
+  pass "conffile /etc/marlune/display.conf listed, shipped and read"
+else
+  fail "conffile: conffiles '$conffiles', status $rc, '$(head -1 "$scratch/ctl-conf")'"
+fi
+
 # The unit as installed, with its paths moved into the scratch root, so that
 # the host's systemd-analyze can check the program is there.
 mkdir -p "$scratch/unit"
