@@ -8,7 +8,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core
   g++-arm-linux-gnueabihf qemu-user
-  lintian systemd man-db dpkg-dev file
+  lintian systemd man-db dpkg-dev file strace
   libcpp-httplib-dev chromium python3
 )
 
