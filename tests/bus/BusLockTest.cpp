@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +29,16 @@ struct Child {
 };
 
 Child Start(const std::string& root, const std::string& lock, const char* mode) {
+    // The child runs under the same emulator as the test in the cross build.
+    std::vector<std::string> args;
+    std::istringstream launcher(MARLUNE_TEST_LAUNCHER);
+    for (std::string word; launcher >> word;)
+        args.push_back(word);
+    args.insert(args.end(), {BUS_LOCK_CHILD, root, lock, mode});
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
     pid_t pid = fork();
@@ -35,8 +46,7 @@ Child Start(const std::string& root, const std::string& lock, const char* mode) 
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
-        execl(BUS_LOCK_CHILD, BUS_LOCK_CHILD, root.c_str(), lock.c_str(), mode,
-              static_cast<char*>(nullptr));
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(pipeFds[1]);
