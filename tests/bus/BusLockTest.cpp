@@ -4,12 +4,12 @@
 #include "BusLock.h"
 #include "BusPins.h"
 #include "SysfsTree.h"
+#include "TestLauncher.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,10 +30,7 @@ struct Child {
 
 Child Start(const std::string& root, const std::string& lock, const char* mode) {
     // The child runs under the same emulator as the test in the cross build.
-    std::vector<std::string> args;
-    std::istringstream launcher(MARLUNE_TEST_LAUNCHER);
-    for (std::string word; launcher >> word;)
-        args.push_back(word);
+    std::vector<std::string> args = LauncherArgs();
     args.insert(args.end(), {BUS_LOCK_CHILD, root, lock, mode});
     std::vector<char*> argv;
     for (std::string& a : args)

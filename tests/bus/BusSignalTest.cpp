@@ -4,6 +4,7 @@
 // are FIFOs, so that every name written to them is seen here.
 #include "BusPins.h"
 #include "SysfsTree.h"
+#include "TestLauncher.h"
 
 #include <gtest/gtest.h>
 
@@ -60,14 +61,6 @@ std::string Drain(int fd) {
         out.append(buffer, static_cast<size_t>(n));
     }
     return out;
-}
-
-std::vector<std::string> LauncherArgs() {
-    std::vector<std::string> args;
-    std::istringstream in(MARLUNE_TEST_LAUNCHER);
-    for (std::string word; in >> word;)
-        args.push_back(word);
-    return args;
 }
 
 class BusSignal : public ::testing::TestWithParam<int> {};
