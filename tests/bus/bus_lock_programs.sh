@@ -16,8 +16,9 @@ flock -n "$lock" true 2>/dev/null || { echo "SKIP: $lock is held or cannot be ta
 # An id left by an earlier holder would be named; this holder writes none.
 : >"$lock"
 # The holder: a process of its own that keeps the lock until it is killed,
-# as a running display would.
-(exec 9>>"$lock" && flock -n 9 && exec sleep 60) >/dev/null 2>&1 &
+# as a running display would; it waits out the check below, which holds the
+# lock for a moment while it looks.
+(exec 9>>"$lock" && flock 9 && exec sleep 60) >/dev/null 2>&1 &
 holder=$!
 for _ in $(seq 400); do
     flock -n "$lock" true || break
