@@ -16,14 +16,16 @@ bool PlatformWake_Sleep(uint32_t ms);
 
 // The program's entry: sleeps wait on real time.
 void PlatformWake_UseRealTime(bool on);
-// Runs after every real-time sleep (a virtual clock that follows real time
-// catches up there); null clears.
-void PlatformWake_SetAfterSleep(void (*afterSleep)(void* user), void* user);
+// Run right before and right after every real-time sleep (a virtual clock
+// that follows real time catches up after it; the simulator's frame timing
+// leaves the sleep out); null clears.
+void PlatformWake_SetSleepHooks(void (*beforeSleep)(void* user), void (*afterSleep)(void* user),
+                                void* user);
 
 // The signal alone (PlatformWakeSignal.cpp): takes it, or waits for it at
 // most `ms` of real time; both true when it came, and clear it.
 bool PlatformWake_TakeSignal();
 bool PlatformWake_WaitRealTime(uint32_t ms);
 
-// Tests only: platform clock, no signal waiting, no after-sleep call.
+// Tests only: platform clock, no signal waiting, no sleep hooks.
 void PlatformWake_ResetForTest();

@@ -195,13 +195,20 @@ void OnSwap(const ChipModel& chip, const simrender::Frame& frame) {
     SimStats_FrameBegin();
 }
 
+// The economy loop rests between frames that sent nothing: its sleep is no
+// frame work.
+void BeforeLoopSleep(void*) {
+    SimStats_FrameRest();
+}
+
 // The economy loop slept on real time (which the virtual clock follows): the
 // once-a-second work of a frame happens here as well.
-void OnLoopSleep(void*) {
+void AfterLoopSleep(void*) {
     SimStats_Tick(ElapsedMs());
     StopWhenDue();
     // A frame sent after a sleep waits for its panel slot from now on.
     run.nextFrame = Clock::now();
+    SimStats_FrameBegin();
 }
 
 void StartRecords(const DisplaySimOptions& options) {
@@ -330,6 +337,6 @@ void DisplaySim_Run(const DisplaySimOptions& options) {
     SimFaults_AttachWire(chip);
     StatusLink_SetPort(options.port);
     if (options.everyFrame) FrameLoop_SetMode(kFrameEveryFrame);
-    PlatformWake_SetAfterSleep(OnLoopSleep, nullptr);
+    PlatformWake_SetSleepHooks(BeforeLoopSleep, AfterLoopSleep, nullptr);
     DisplayController_Main();
 }

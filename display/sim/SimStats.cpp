@@ -69,15 +69,18 @@ int SimStats_CountEntries(const char* folder) {
     return count;
 }
 
+void SimStats_FrameRest() {
+    if (!stats.frameOpen) return;
+    const int64_t us =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - stats.frameBegin)
+            .count();
+    if (us > stats.slowestUs) stats.slowestUs = us;
+    stats.frameOpen = false;
+}
+
 void SimStats_FrameShown(uint64_t ms) {
     if (!stats.file) return;
-    if (stats.frameOpen) {
-        const int64_t us =
-            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - stats.frameBegin)
-                .count();
-        if (us > stats.slowestUs) stats.slowestUs = us;
-        stats.frameOpen = false;
-    }
+    SimStats_FrameRest();
     SimStats_Tick(ms);
 }
 
