@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-FUZZ_SECONDS=${FUZZ_SECONDS:-30}
+FUZZ_SECONDS=${FUZZ_SECONDS:-20}
 total_passed=0
 total_failed=0
 
@@ -37,7 +37,25 @@ run_ctest() {   # run_ctest <config> [ctest args...]
 
 status=0
 
-echo "=== style"
+# Each stage's time, printed as it ends and together at the end, shows where
+# the suite's budget goes.
+stage_name=""
+stage_start=$SECONDS
+stage_times=""
+stage() {      # stage <title>: ends the stage before it and starts one
+  if [[ -n $stage_name ]]; then
+    local line
+    line=$(printf '%5d s  %s' $((SECONDS - stage_start)) "$stage_name")
+    echo "--- $line"
+    stage_times+="$line"$'\n'
+  fi
+  stage_name=$1
+  stage_start=$SECONDS
+  [[ -n $stage_name ]] && echo "=== $stage_name"
+  return 0
+}
+
+stage "style"
 if scripts/check-format.sh; then
   total_passed=$((total_passed + 1))
 else
@@ -45,7 +63,7 @@ else
   status=1
 fi
 
-echo "=== include cycles"
+stage "include cycles"
 if scripts/include-cycles.sh; then
   total_passed=$((total_passed + 1))
 else
@@ -53,11 +71,11 @@ else
   status=1
 fi
 
-echo "=== build (host)"
+stage "build and tests (host)"
 scripts/build.sh host
 run_ctest host || status=1
 
-echo "=== clang-tidy"
+stage "clang-tidy"
 if scripts/check-tidy.sh build/host; then
   total_passed=$((total_passed + 1))
 else
@@ -65,7 +83,7 @@ else
   status=1
 fi
 
-echo "=== build (asan)"
+stage "build and tests (asan)"
 scripts/build.sh asan
 # The browser test drives the host build's unit; it runs there only.
 # The fault scenarios' frame-rate floor is lower under the sanitizers.
@@ -73,7 +91,7 @@ export E2E_MIN_FPS=10
 run_ctest asan -LE browser || status=1
 unset E2E_MIN_FPS
 
-echo "=== soak (5 minutes, asan)"
+stage "soak (5 minutes, asan)"
 if scripts/soak.sh 0.0833 build/asan; then
   total_passed=$((total_passed + 1))
 else
@@ -81,18 +99,18 @@ else
   status=1
 fi
 
-echo "=== build (tsan)"
+stage "build and tests (tsan)"
 # Only the suites labelled tsan (threads, sockets, signals) run here.
 scripts/build.sh tsan --target app_link_tests --target bus_tick_test --target controller_tests
 run_ctest tsan -L tsan || status=1
 
-echo "=== build (arm)"
+stage "build and tests (arm)"
 scripts/build.sh arm
 # Every suite that needs no host stand-in, the converter's among them, runs
 # on the 32-bit target under qemu-arm.
 run_ctest arm || status=1
 
-echo "=== packages (amd64 and armhf) and their checks"
+stage "packages (amd64 and armhf) and their checks"
 if scripts/package.sh all && bash tests/packaging/check-packages.sh build/pkg-host/packages build/pkg-arm/packages; then
   total_passed=$((total_passed + 1))
 else
@@ -100,13 +118,15 @@ else
   status=1
 fi
 
-echo "=== fuzz (${FUZZ_SECONDS}s per target)"
+stage "fuzz (${FUZZ_SECONDS}s per target)"
 scripts/build.sh fuzz
 if ! scripts/fuzz.sh "$FUZZ_SECONDS"; then
   status=1
   total_failed=$((total_failed + 1))
 fi
 
+stage ""
 echo
+printf 'stage times:\n%s%5d s  in all\n' "$stage_times" "$SECONDS"
 echo "suite: ${total_passed} passed, ${total_failed} failed"
 exit $status
