@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Prints include cycles between our source files and exits 1 when there is one.
+# Prints include cycles between our source files, and includes that go up the
+# display's layers, and exits 1 when there is one.
 #
 # The graph has one node per concept: X.h and X.cpp in the same folder are the
 # node X, so two files that include each other's headers through their .cpp
@@ -8,6 +9,10 @@
 # folder first, then every folder a CMakeLists.txt names in
 # target_include_directories.  Includes that resolve to nothing of ours
 # (system and third-party headers, generated files) are left out.
+#
+# The display's folders are layers, top first (see docs/developing.md): a
+# file may include from its own layer and the ones below it, never from one
+# above.
 #
 #   scripts/include-cycles.sh [ROOT]     (default: the repository)
 set -euo pipefail
@@ -70,6 +75,40 @@ for path in sources:
                 if target != source:
                     targets.add(target)
                 break
+
+# The display's layers, top first.  A file belongs to the longest folder of
+# the list its path starts with; files outside them are not checked.
+layers = [
+    "display/sim",         # MarluneDisplayController-sim
+    "display/controller",  # application object, entry, the product program
+    "display/screens",     # the pages
+    "display/app",         # state, status link, protocols, navigation, editors
+    "display/ui/widgets",  # widget library
+    "display/ui",          # widget framework
+    "display/gfx",         # graphics layer
+    "bus",                 # bus, platform services, chip access
+]
+
+
+def layer_of(node):
+    best = None
+    for rank, folder in enumerate(layers):
+        if node.startswith(folder + "/") and (best is None or len(folder) > len(layers[best])):
+            best = rank
+    return best
+
+
+upward = []
+for source in sorted(edges):
+    source_rank = layer_of(source)
+    if source_rank is None:
+        continue
+    for target in sorted(edges[source]):
+        target_rank = layer_of(target)
+        if target_rank is not None and target_rank < source_rank:
+            upward.append((source, target, layers[source_rank], layers[target_rank]))
+for source, target, low, high in upward:
+    print("upward include: %s -> %s (%s is below %s)" % (source, target, low, high))
 
 # Strongly connected components (iterative Tarjan); each one with more than
 # one node holds at least one cycle.
@@ -145,6 +184,9 @@ for component in sorted(components):
         print("  all files of this knot: " + ", ".join(component))
 if components:
     print("%d include cycle(s)" % len(components))
+if upward:
+    print("%d upward include(s) between the display's layers" % len(upward))
+if components or upward:
     sys.exit(1)
-print("no include cycles")
+print("no include cycles, no upward includes between the display's layers")
 EOF

@@ -251,7 +251,7 @@ rebuild() {   # rebuild <packages dir> <label>
   local build out=$scratch/rebuild-$2 deb again
   build=$(dirname "$1")
   if [[ ! -f $build/CPackConfig.cmake ]]; then fail "$2 second build: no build tree at $build"; return; fi
-  rm -f "$build"/display/MarluneDisplayController "$build"/convert/QuillonConvert \
+  rm -f "$build"/display/controller/MarluneDisplayController "$build"/convert/QuillonConvert \
         "$build"/demo/PanelDemo "$build"/packaging/*.gz "$build"/packaging/*/changelog.gz
   if ! cmake --build "$build" --target MarluneDisplayController QuillonConvert PanelDemo package-files \
        >"$scratch/rebuild-$2.log" 2>&1 ||

@@ -7,6 +7,9 @@
 #include "AppObject.h"
 #include "FrameLoop.h"
 
+// The application object the frame loop runs.
+extern AppObject appObject;
+
 // Frame-loop entry points; `app` is the AppObject.
 void App_Init(void* app);
 void App_Update(void* app);
