@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Generated files keep their generator's layout; tests compare them with it.
-generated=(convert/QuillonSelfTestSamples.cpp demo/DemoAssets.cpp)
+generated=(convert/program/QuillonSelfTestSamples.cpp demo/DemoAssets.cpp)
 mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.hpp' '*.cc' | grep -v -x -F -f <(printf '%s\n' "${generated[@]}"))
 if clang-format --dry-run -Werror "${files[@]}"; then
   echo "format: ${#files[@]} files clean"
