@@ -20,7 +20,7 @@ void After(void*) {
 }
 
 class PlatformWakeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PlatformWake_ResetForTest();
         g_events.clear();
