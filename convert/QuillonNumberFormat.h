@@ -126,11 +126,29 @@ inline int QuillonWritePlannedInteger(const QuillonNumberPlan& plan, char* outpu
         plan.kind == QuillonNumberPlan::kFixed || plan.kind == QuillonNumberPlan::kScientific)
         return QuillonFormatIntegerAs(plan.directive, output, size, plan.format, bits);
     if (plan.kind == QuillonNumberPlan::kHex) {
-        const int count = (35 - __builtin_clz(bits | 1)) / 4;
-        return quillon_planned::WritePadded(plan, false, count, output, [bits, count](char* end) {
+        const int digits = (35 - __builtin_clz(bits | 1)) / 4;
+        if (plan.width <= 8 && plan.zeroPad) {
+            // All eight digits, less the leading zeros the width leaves out:
+            // in the little-endian word of the characters those are the low
+            // bytes.
+            const int count = digits > plan.width ? digits : plan.width;
             char all[8];
             hex_digits::EightLower(bits, all);
-            std::memcpy(end - count, all + 8 - count, static_cast<size_t>(count));
+            uint64_t word;
+            std::memcpy(&word, all, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            word >>= 8 * (8 - count);
+#else
+            word <<= 8 * (8 - count);
+#endif
+            std::memcpy(output, &word, 8);
+            output[count] = '\0';
+            return count;
+        }
+        return quillon_planned::WritePadded(plan, false, digits, output, [bits, digits](char* end) {
+            char all[8];
+            hex_digits::EightLower(bits, all);
+            std::memcpy(end - digits, all + 8 - digits, static_cast<size_t>(digits));
         });
     }
     bool negative = false;
@@ -138,7 +156,16 @@ inline int QuillonWritePlannedInteger(const QuillonNumberPlan& plan, char* outpu
         negative = true;
         bits = 0u - bits;
     }
-    return quillon_planned::WritePadded(
-        plan, negative, decimal_digits::Count32(bits), output,
-        [bits](char* end) { decimal_digits::Backward32(bits, end); });
+    const int count = decimal_digits::Count32(bits);
+    if (plan.width == 0) {
+        // The common "%u", "%lu", "%d": no padding to work out.
+        char* q = output;
+        if (negative) *q++ = '-';
+        q += count;
+        decimal_digits::Backward32(bits, q);
+        *q = '\0';
+        return static_cast<int>(q - output);
+    }
+    return quillon_planned::WritePadded(plan, negative, count, output,
+                                        [bits](char* end) { decimal_digits::Backward32(bits, end); });
 }
