@@ -166,6 +166,7 @@ inline int QuillonWritePlannedInteger(const QuillonNumberPlan& plan, char* outpu
         *q = '\0';
         return static_cast<int>(q - output);
     }
-    return quillon_planned::WritePadded(plan, negative, count, output,
-                                        [bits](char* end) { decimal_digits::Backward32(bits, end); });
+    return quillon_planned::WritePadded(plan, negative, count, output, [bits](char* end) {
+        decimal_digits::Backward32(bits, end);
+    });
 }
