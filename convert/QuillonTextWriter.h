@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "DecimalDigits.h"
 #include "QuillonNumberFormat.h"
 
 struct QuillonTextWriter {
@@ -64,7 +65,34 @@ struct QuillonTextWriter {
                                      static_cast<size_t>(Room()), format, value));
     }
 
+    // The common forms are written here, in the caller; the rest, and
+    // every write near the end of the buffer, in the ...Other functions.
     void PlannedDouble(const QuillonNumberPlan& plan, double value) {
+        if (plan.kind == QuillonNumberPlan::kFixed && !cut &&
+            Room() >= static_cast<int>(quillon_planned::kRoom)) {
+            const int n = FixedDecimalFormat(value, plan.precision, out + pos);
+            if (n >= 0) {
+                pos += n;
+                return;
+            }
+        }
+        PlannedDoubleOther(plan, value);
+    }
+
+    void PlannedInteger(const QuillonNumberPlan& plan, uint32_t bits) {
+        // "%u" and "%lu", most integer fields: ten digits at most.
+        if (plan.kind == QuillonNumberPlan::kUnsigned && plan.width == 0 && !cut && Room() > 10) {
+            const int count = decimal_digits::Count32(bits);
+            decimal_digits::Backward32(bits, out + pos + count);
+            pos += count;
+            out[pos] = '\0';
+            return;
+        }
+        PlannedIntegerOther(plan, bits);
+    }
+
+    __attribute__((noinline)) void PlannedDoubleOther(const QuillonNumberPlan& plan,
+                                                      double value) {
         if (cut || Room() < 1) {
             cut = true;
             return;
@@ -72,7 +100,8 @@ struct QuillonTextWriter {
         Commit(QuillonWritePlannedDouble(plan, out + pos, static_cast<size_t>(Room()), value));
     }
 
-    void PlannedInteger(const QuillonNumberPlan& plan, uint32_t bits) {
+    __attribute__((noinline)) void PlannedIntegerOther(const QuillonNumberPlan& plan,
+                                                       uint32_t bits) {
         if (cut || Room() < 1) {
             cut = true;
             return;
