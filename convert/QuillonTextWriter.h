@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "DecimalDigits.h"
+#include "HexDigits.h"
 #include "QuillonNumberFormat.h"
 
 struct QuillonTextWriter {
@@ -67,10 +68,13 @@ struct QuillonTextWriter {
 
     // The common forms are written here, in the caller; the rest, and
     // every write near the end of the buffer, in the ...Other functions.
-    void PlannedDouble(const QuillonNumberPlan& plan, double value) {
-        if (plan.kind == QuillonNumberPlan::kFixed && !cut &&
-            Room() >= static_cast<int>(quillon_planned::kRoom)) {
-            const int n = FixedDecimalFormat(value, plan.precision, out + pos);
+    __attribute__((always_inline)) void PlannedDouble(const QuillonNumberPlan& plan, double value) {
+        if ((plan.kind == QuillonNumberPlan::kFixed ||
+             plan.kind == QuillonNumberPlan::kScientific) &&
+            !cut && Room() >= static_cast<int>(quillon_planned::kRoom)) {
+            const int n = plan.kind == QuillonNumberPlan::kFixed
+                              ? FixedDecimalFormat(value, plan.precision, out + pos)
+                              : ScientificDecimalFormat(value, plan.precision, out + pos);
             if (n >= 0) {
                 pos += n;
                 return;
@@ -79,7 +83,8 @@ struct QuillonTextWriter {
         PlannedDoubleOther(plan, value);
     }
 
-    void PlannedInteger(const QuillonNumberPlan& plan, uint32_t bits) {
+    __attribute__((always_inline)) void PlannedInteger(const QuillonNumberPlan& plan,
+                                                       uint32_t bits) {
         // "%u" and "%lu", most integer fields: ten digits at most.
         if (plan.kind == QuillonNumberPlan::kUnsigned && plan.width == 0 && !cut && Room() > 10) {
             const int count = decimal_digits::Count32(bits);
@@ -88,11 +93,29 @@ struct QuillonTextWriter {
             out[pos] = '\0';
             return;
         }
+        // "%02x", "%08lx" ...: the eight digits less the leading zeros the
+        // width leaves out (in the little-endian word of the characters,
+        // its low bytes).
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        if (plan.kind == QuillonNumberPlan::kHex && plan.zeroPad && plan.width <= 8 && !cut &&
+            Room() > 8) {
+            const int digits = (35 - __builtin_clz(bits | 1)) / 4;
+            const int count = digits > plan.width ? digits : plan.width;
+            char all[8];
+            hex_digits::EightLower(bits, all);
+            uint64_t word;
+            std::memcpy(&word, all, sizeof word);
+            word >>= 8 * (8 - count);
+            std::memcpy(out + pos, &word, sizeof word);
+            pos += count;
+            out[pos] = '\0';
+            return;
+        }
+#endif
         PlannedIntegerOther(plan, bits);
     }
 
-    __attribute__((noinline)) void PlannedDoubleOther(const QuillonNumberPlan& plan,
-                                                      double value) {
+    __attribute__((noinline)) void PlannedDoubleOther(const QuillonNumberPlan& plan, double value) {
         if (cut || Room() < 1) {
             cut = true;
             return;
