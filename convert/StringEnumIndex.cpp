@@ -74,7 +74,8 @@ const StringEnum* FindHashed(const FirstLetterChains& chains, const char* text, 
         const uint16_t stored = chains.byName[slot];
         if (stored == 0) return nullptr;
         const StringEnum& entry = chains.table[stored - 1];
-        if (entry.length == length && StartsWith(text, entry.name, length))
+        if (entry.length == length &&
+            std::memcmp(text, entry.name, static_cast<size_t>(length)) == 0)
             return &chains.table[chains.firstPrefix[stored - 1]];
     }
 }
@@ -270,6 +271,13 @@ StringEnumValues StringEnumValuesOf(const StringEnum* table) {
 }
 
 const StringEnum* StringEnumFindName(const StringEnum* table, const char* text) {
+    int32_t fieldEnd;
+    return StringEnumFindNameInField(table, text, &fieldEnd);
+}
+
+const StringEnum* StringEnumFindNameInField(const StringEnum* table, const char* text,
+                                            int32_t* fieldEnd) {
+    *fieldEnd = -1;
     const FirstLetterChains* chains = Index().Find(table);
     if (chains == nullptr) return FindNameInFull(table, text);
     if (chains->byName != nullptr) {
@@ -283,9 +291,11 @@ const StringEnum* StringEnumFindName(const StringEnum* table, const char* text) 
         while (length <= longest && !EndsField(text[length]))
             ++length;
         if (length <= longest && length > 0) {
-            if (const StringEnum* found = FindHashed(*chains, text, length)) return found;
-            if (length > 1) {
-                if (const StringEnum* found = FindHashed(*chains, text, length - 1)) return found;
+            const StringEnum* found = FindHashed(*chains, text, length);
+            if (found == nullptr && length > 1) found = FindHashed(*chains, text, length - 1);
+            if (found != nullptr) {
+                *fieldEnd = length;
+                return found;
             }
         }
     }
