@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "DecimalDigits.h"
-#include "HexDigits.h"
 #include "QuillonNumberFormat.h"
 
 struct QuillonTextWriter {
@@ -85,33 +83,17 @@ struct QuillonTextWriter {
 
     __attribute__((always_inline)) void PlannedInteger(const QuillonNumberPlan& plan,
                                                        uint32_t bits) {
-        // "%u" and "%lu", most integer fields: ten digits at most.
-        if (plan.kind == QuillonNumberPlan::kUnsigned && plan.width == 0 && !cut && Room() > 10) {
-            const int count = decimal_digits::Count32(bits);
-            decimal_digits::Backward32(bits, out + pos + count);
-            pos += count;
-            out[pos] = '\0';
-            return;
+        // "%u" and "%lu", most integer fields, and "%02x", "%08lx" ...
+        if (!cut && Room() > 10) {
+            if (plan.kind == QuillonNumberPlan::kUnsigned && plan.width == 0) {
+                pos += quillon_planned::Unsigned(bits, out + pos);
+                return;
+            }
+            if (plan.kind == QuillonNumberPlan::kHex && plan.zeroPad && plan.width <= 8) {
+                pos += quillon_planned::ZeroPaddedHex(plan.width, bits, out + pos);
+                return;
+            }
         }
-        // "%02x", "%08lx" ...: the eight digits less the leading zeros the
-        // width leaves out (in the little-endian word of the characters,
-        // its low bytes).
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        if (plan.kind == QuillonNumberPlan::kHex && plan.zeroPad && plan.width <= 8 && !cut &&
-            Room() > 8) {
-            const int digits = (35 - __builtin_clz(bits | 1)) / 4;
-            const int count = digits > plan.width ? digits : plan.width;
-            char all[8];
-            hex_digits::EightLower(bits, all);
-            uint64_t word;
-            std::memcpy(&word, all, sizeof word);
-            word >>= 8 * (8 - count);
-            std::memcpy(out + pos, &word, sizeof word);
-            pos += count;
-            out[pos] = '\0';
-            return;
-        }
-#endif
         PlannedIntegerOther(plan, bits);
     }
 
