@@ -102,6 +102,34 @@ int WritePadded(const QuillonNumberPlan& plan, bool negative, int count, char* o
     return static_cast<int>(q - output);
 }
 
+// "%x" zero padded to a width of at most 8 ("%02x", "%08lx"): the eight
+// digits less the leading zeros the width leaves out. Writes eight bytes and
+// the 0 after the text, so output needs nine at least; returns the length.
+inline int ZeroPaddedHex(int width, uint32_t bits, char* output) {
+    const int digits = (35 - __builtin_clz(bits | 1)) / 4;
+    const int count = digits > width ? digits : width;
+    char all[8];
+    hex_digits::EightLower(bits, all);
+    uint64_t word;
+    std::memcpy(&word, all, sizeof word);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    word >>= 8 * (8 - count); // the first characters are the low bytes
+#else
+    word <<= 8 * (8 - count);
+#endif
+    std::memcpy(output, &word, sizeof word);
+    output[count] = '\0';
+    return count;
+}
+
+// "%u": at most ten digits and the 0; returns the length.
+inline int Unsigned(uint32_t bits, char* output) {
+    const int count = decimal_digits::Count32(bits);
+    decimal_digits::Backward32(bits, output + count);
+    output[count] = '\0';
+    return count;
+}
+
 } // namespace quillon_planned
 
 // snprintf(output, size, plan.format, value) with the result the functions
@@ -126,11 +154,13 @@ inline int QuillonWritePlannedInteger(const QuillonNumberPlan& plan, char* outpu
         plan.kind == QuillonNumberPlan::kFixed || plan.kind == QuillonNumberPlan::kScientific)
         return QuillonFormatIntegerAs(plan.directive, output, size, plan.format, bits);
     if (plan.kind == QuillonNumberPlan::kHex) {
-        const int count = (35 - __builtin_clz(bits | 1)) / 4;
-        return quillon_planned::WritePadded(plan, false, count, output, [bits, count](char* end) {
+        if (plan.width <= 8 && plan.zeroPad)
+            return quillon_planned::ZeroPaddedHex(plan.width, bits, output);
+        const int digits = (35 - __builtin_clz(bits | 1)) / 4;
+        return quillon_planned::WritePadded(plan, false, digits, output, [bits, digits](char* end) {
             char all[8];
             hex_digits::EightLower(bits, all);
-            std::memcpy(end - count, all + 8 - count, static_cast<size_t>(count));
+            std::memcpy(end - digits, all + 8 - digits, static_cast<size_t>(digits));
         });
     }
     bool negative = false;
@@ -138,7 +168,14 @@ inline int QuillonWritePlannedInteger(const QuillonNumberPlan& plan, char* outpu
         negative = true;
         bits = 0u - bits;
     }
-    return quillon_planned::WritePadded(
-        plan, negative, decimal_digits::Count32(bits), output,
-        [bits](char* end) { decimal_digits::Backward32(bits, end); });
+    if (plan.width == 0) {
+        // The common "%u", "%lu", "%d": no padding to work out.
+        if (!negative) return quillon_planned::Unsigned(bits, output);
+        output[0] = '-';
+        return 1 + quillon_planned::Unsigned(bits, output + 1);
+    }
+    const int count = decimal_digits::Count32(bits);
+    return quillon_planned::WritePadded(plan, negative, count, output, [bits](char* end) {
+        decimal_digits::Backward32(bits, end);
+    });
 }

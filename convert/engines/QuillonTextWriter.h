@@ -64,7 +64,40 @@ struct QuillonTextWriter {
                                      static_cast<size_t>(Room()), format, value));
     }
 
-    void PlannedDouble(const QuillonNumberPlan& plan, double value) {
+    // The common forms are written here, in the caller; the rest, and
+    // every write near the end of the buffer, in the ...Other functions.
+    __attribute__((always_inline)) void PlannedDouble(const QuillonNumberPlan& plan, double value) {
+        if ((plan.kind == QuillonNumberPlan::kFixed ||
+             plan.kind == QuillonNumberPlan::kScientific) &&
+            !cut && Room() >= static_cast<int>(quillon_planned::kRoom)) {
+            const int n = plan.kind == QuillonNumberPlan::kFixed
+                              ? FixedDecimalFormat(value, plan.precision, out + pos)
+                              : ScientificDecimalFormat(value, plan.precision, out + pos);
+            if (n >= 0) {
+                pos += n;
+                return;
+            }
+        }
+        PlannedDoubleOther(plan, value);
+    }
+
+    __attribute__((always_inline)) void PlannedInteger(const QuillonNumberPlan& plan,
+                                                       uint32_t bits) {
+        // "%u" and "%lu", most integer fields, and "%02x", "%08lx" ...
+        if (!cut && Room() > 10) {
+            if (plan.kind == QuillonNumberPlan::kUnsigned && plan.width == 0) {
+                pos += quillon_planned::Unsigned(bits, out + pos);
+                return;
+            }
+            if (plan.kind == QuillonNumberPlan::kHex && plan.zeroPad && plan.width <= 8) {
+                pos += quillon_planned::ZeroPaddedHex(plan.width, bits, out + pos);
+                return;
+            }
+        }
+        PlannedIntegerOther(plan, bits);
+    }
+
+    __attribute__((noinline)) void PlannedDoubleOther(const QuillonNumberPlan& plan, double value) {
         if (cut || Room() < 1) {
             cut = true;
             return;
@@ -72,7 +105,8 @@ struct QuillonTextWriter {
         Commit(QuillonWritePlannedDouble(plan, out + pos, static_cast<size_t>(Room()), value));
     }
 
-    void PlannedInteger(const QuillonNumberPlan& plan, uint32_t bits) {
+    __attribute__((noinline)) void PlannedIntegerOther(const QuillonNumberPlan& plan,
+                                                       uint32_t bits) {
         if (cut || Room() < 1) {
             cut = true;
             return;

@@ -10,6 +10,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // What each byte value allows; a run needs every property its states ask for.
@@ -56,7 +60,24 @@ size_t scan(const uint8_t* bytes, size_t limit, uint8_t need) {
     }
     size_t n = 0;
     if (need == (kLineText | kNotDollar)) {
-        // The text of a '#' or '%' line: eight bytes per step.
+#if defined(__SSE2__)
+        // The text of a '#' or '%' line: sixteen bytes per step. As signed
+        // bytes, 0x80..0xFF are negative, so "above 0x1F and below 0x7F"
+        // is exactly the printable range; the first byte outside it or a
+        // '$' ends the run.
+        const __m128i belowText = _mm_set1_epi8(0x1F);
+        const __m128i aboveText = _mm_set1_epi8(0x7F);
+        const __m128i dollar = _mm_set1_epi8('$');
+        for (; n + 16 <= limit; n += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n));
+            const __m128i text =
+                _mm_and_si128(_mm_cmpgt_epi8(x, belowText), _mm_cmplt_epi8(x, aboveText));
+            const __m128i taken = _mm_andnot_si128(_mm_cmpeq_epi8(x, dollar), text);
+            const unsigned stops = ~static_cast<unsigned>(_mm_movemask_epi8(taken)) & 0xFFFFu;
+            if (stops != 0) return n + static_cast<size_t>(__builtin_ctz(stops));
+        }
+#endif
+        // Eight bytes per step.
         for (uint64_t word; n + 8 <= limit; n += 8) {
             std::memcpy(&word, bytes + n, sizeof word);
             if (hasNonLineByte(word)) break;

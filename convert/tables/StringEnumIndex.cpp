@@ -74,7 +74,8 @@ const StringEnum* FindHashed(const FirstLetterChains& chains, const char* text, 
         const uint16_t stored = chains.byName[slot];
         if (stored == 0) return nullptr;
         const StringEnum& entry = chains.table[stored - 1];
-        if (entry.length == length && StartsWith(text, entry.name, length))
+        if (entry.length == length &&
+            std::memcmp(text, entry.name, static_cast<size_t>(length)) == 0)
             return &chains.table[chains.firstPrefix[stored - 1]];
     }
 }
@@ -97,8 +98,8 @@ bool NamesFitLinks(const StringEnum* table) {
     return true;
 }
 
-// The built-in tables, indexed once and sorted by address so that a table is
-// found by binary search.
+// The built-in tables, indexed once (in address order) and found by a hash of
+// their address.
 class BuiltInIndex {
   public:
     BuiltInIndex() {
@@ -115,8 +116,7 @@ class BuiltInIndex {
             chains.links = next;
             std::fill(chains.first, chains.first + 256, kNone);
             const int entries = StringEnumCount(tables[t]);
-            // Tables past the store are left to the full walk; the indexed
-            // ones stay sorted.
+            // Tables past the store are left to the full walk.
             if (next + entries > linkStore_ + kEntriesMax || !NamesFitLinks(tables[t])) break;
             count_ = t + 1;
             // Linked from the back so that each chain keeps table order.
@@ -132,18 +132,33 @@ class BuiltInIndex {
         }
         IndexValues();
         IndexNames();
+        IndexTables();
     }
 
+    // Every name and value lookup starts here: a hash of the table's
+    // address, where a search of the sorted tables took several steps.
     const FirstLetterChains* Find(const StringEnum* table) const {
-        const FirstLetterChains* end = chains_ + count_;
-        const FirstLetterChains* found = std::lower_bound(
-            chains_, end, table, [](const FirstLetterChains& c, const StringEnum* t) {
-                return std::less<const StringEnum*>()(c.table, t);
-            });
-        return found != end && found->table == table ? found : nullptr;
+        for (uint32_t slot = TableSlot(table);; slot = (slot + 1) & (kTableSlots - 1)) {
+            const FirstLetterChains* chains = byTable_[slot];
+            if (chains == nullptr || chains->table == table) return chains;
+        }
     }
 
   private:
+    static uint32_t TableSlot(const StringEnum* table) {
+        const auto key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(table) >> 3);
+        return (key * 2654435761u) >> (32 - kTableSlotBits);
+    }
+
+    void IndexTables() {
+        for (int t = 0; t < count_; ++t) {
+            uint32_t slot = TableSlot(chains_[t].table);
+            while (byTable_[slot] != nullptr)
+                slot = (slot + 1) & (kTableSlots - 1);
+            byTable_[slot] = &chains_[t];
+        }
+    }
+
     // Tables whose values all lie in 0..kValueSpanMax-1 get a direct index,
     // as long as the store holds them.
     void IndexValues() {
@@ -222,6 +237,9 @@ class BuiltInIndex {
     // Sum of all built-in table sizes stays well below this (about 400).
     static constexpr int kEntriesMax = 1024;
     FirstLetterChains chains_[kTables];
+    static constexpr int kTableSlotBits = 6; // twice the tables at least: never full
+    static constexpr uint32_t kTableSlots = 1u << kTableSlotBits;
+    const FirstLetterChains* byTable_[kTableSlots] = {};
     Link linkStore_[kEntriesMax];
     uint16_t prefixStore_[kEntriesMax];
     int count_ = 0;
@@ -253,6 +271,13 @@ StringEnumValues StringEnumValuesOf(const StringEnum* table) {
 }
 
 const StringEnum* StringEnumFindName(const StringEnum* table, const char* text) {
+    int32_t fieldEnd;
+    return StringEnumFindNameInField(table, text, &fieldEnd);
+}
+
+const StringEnum* StringEnumFindNameInField(const StringEnum* table, const char* text,
+                                            int32_t* fieldEnd) {
+    *fieldEnd = -1;
     const FirstLetterChains* chains = Index().Find(table);
     if (chains == nullptr) return FindNameInFull(table, text);
     if (chains->byName != nullptr) {
@@ -266,9 +291,11 @@ const StringEnum* StringEnumFindName(const StringEnum* table, const char* text) 
         while (length <= longest && !EndsField(text[length]))
             ++length;
         if (length <= longest && length > 0) {
-            if (const StringEnum* found = FindHashed(*chains, text, length)) return found;
-            if (length > 1) {
-                if (const StringEnum* found = FindHashed(*chains, text, length - 1)) return found;
+            const StringEnum* found = FindHashed(*chains, text, length);
+            if (found == nullptr && length > 1) found = FindHashed(*chains, text, length - 1);
+            if (found != nullptr) {
+                *fieldEnd = length;
+                return found;
             }
         }
     }

@@ -14,6 +14,12 @@
 // than the built-in ones are walked in full.
 const StringEnum* StringEnumFindName(const StringEnum* table, const char* text);
 
+// The same; when the text's field was read to its end on the way (the
+// built-in tables), *fieldEnd is the offset of the ',', ';', '*' or 0 that
+// ends it, otherwise -1.
+const StringEnum* StringEnumFindNameInField(const StringEnum* table, const char* text,
+                                            int32_t* fieldEnd);
+
 // First entry of table with this value, or null. The built-in tables answer
 // by direct index (values 0..4095); others are walked in full.
 const StringEnum* StringEnumFindValue(const StringEnum* table, int32_t value);

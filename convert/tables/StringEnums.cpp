@@ -46,10 +46,17 @@ int32_t stringToEnum(const StringEnum* table, const char* text, int32_t defaultV
 
 int32_t StringToEnumNext(const StringEnum* table, const char** position, int32_t defaultValue,
                          char separator, uint32_t* errors) {
-    const StringEnum* entry = FindName(table, *position);
+    int32_t fieldEnd;
+    const StringEnum* entry = StringEnumFindNameInField(table, *position, &fieldEnd);
     const int32_t value = entry ? entry->value : defaultValue;
     if (entry == nullptr) ++*errors;
     if (*errors != 0) return 0;
+    // The field holds no separator before its end, so when that end is the
+    // separator the search is done.
+    if (fieldEnd >= 0 && separator != '\0' && (*position)[fieldEnd] == separator) {
+        *position += fieldEnd + 1;
+        return value;
+    }
     // The text starts with the name, so the separator is searched in the name
     // and then only after it.
     const char* next = nullptr;

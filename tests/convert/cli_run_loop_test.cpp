@@ -94,6 +94,31 @@ TEST(ConvertRunLoop, StandardInputAndFileReadingAgree) {
     }
 }
 
+// A file's '#' lines are taken many bytes at a time; any byte that a line
+// may not hold (control bytes, those above 0x7E) or that starts a sentence
+// ('$') must stop the run where the byte-by-byte framers of standard input
+// see it, wherever it falls in the sixteen- or eight-byte steps.
+TEST(ConvertRunLoop, EveryByteValueInsideALineStopsTheRunAlike) {
+    const std::string line = kQuillonSelfTestBestposLine;
+    ASSERT_GT(line.size(), 41u);
+    std::string input;
+    for (int b = 0; b < 256; ++b)
+        for (size_t at : {1, 7, 8, 9, 15, 16, 17, 23, 31, 32, 40})
+            input += line.substr(0, at) + static_cast<char>(b) + line.substr(at) + "\r\n" + line +
+                     "\r\n";
+    for (char m : {'a', 'b'}) {
+        ConvertSettings fromStdin = mode(m);
+        fromStdin.readStdin = true;
+        const LoopResult file = convert(input, mode(m));
+        const LoopResult stream = convert(input, fromStdin);
+        EXPECT_TRUE(file.output == stream.output) << m;
+        EXPECT_EQ(file.console, stream.console) << m;
+        EXPECT_EQ(file.messages, stream.messages) << m;
+        EXPECT_EQ(file.discarded, stream.discarded) << m;
+        EXPECT_GT(file.messages, 0u) << m; // the clean lines between convert
+    }
+}
+
 TEST(ConvertRunLoop, LimitActsLikeAShorterFile) {
     const std::string piece = mixedPiece();
     for (char m : {'a', 'b'}) {
