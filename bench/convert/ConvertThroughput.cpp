@@ -290,8 +290,9 @@ int main(int argc, char** argv) {
         for (const double w : rows[3].p.baseWall)
             baseline.push_back(asciiMb / w);
         const double baselineMbs = Median(baseline);
-        // About 720 MB/s on this machine when quiet; well below it the loop
-        // shares its core and the ratios say little.
+        // About 720 MB/s on the machine the goals were set on, when quiet;
+        // well below it the loop shares its core (or the machine is slower)
+        // and the ratios cannot be held against the goals.
         constexpr double kQuietBaselineMbs = 600;
         const bool quiet = baselineMbs >= kQuietBaselineMbs;
         const std::string loadAfter = LoadAverage();
@@ -302,7 +303,7 @@ int main(int argc, char** argv) {
                       "average %s before, %s after; getc loop on the dense logs: median %.0f MB/s "
                       "(%s)\n\n",
                       pairs, cores, loadBefore.c_str(), loadAfter.c_str(), baselineMbs,
-                      quiet ? "full speed" : "slow: the machine was busy, goals not judged");
+                      quiet ? "full speed" : "below 600 MB/s: a busy or slower machine, goals not judged");
         const std::string table = Table(rows);
         const double toAscii = Median(rows[2].p.ratio);
         const double toBinary = Median(rows[3].p.ratio);
