@@ -303,7 +303,8 @@ int main(int argc, char** argv) {
                       "average %s before, %s after; getc loop on the dense logs: median %.0f MB/s "
                       "(%s)\n\n",
                       pairs, cores, loadBefore.c_str(), loadAfter.c_str(), baselineMbs,
-                      quiet ? "full speed" : "below 600 MB/s: a busy or slower machine, goals not judged");
+                      quiet ? "full speed"
+                            : "below 600 MB/s: a busy or slower machine, goals not judged");
         const std::string table = Table(rows);
         const double toAscii = Median(rows[2].p.ratio);
         const double toBinary = Median(rows[3].p.ratio);
