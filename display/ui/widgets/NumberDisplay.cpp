@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
-#include "Bitmap.h"
-#include "CoCmd.h"
-#include "DlState.h"
 #include "KindIds.h"
 #include "Properties.h"
+#include "RenderSlots.h"
+#include "ValueText.h"
 
 namespace {
 
@@ -28,22 +27,9 @@ void Render(Widget* w) {
     NumberDisplay_Format(display->text, sizeof display->text, display->value(owner),
                          display->width(owner), display->precision(owner),
                          display->zeroPad(owner) != 0);
-    Dl_ColorA(255);
-    Dl_ColorRgb(theme->text);
-    CoCmd_Text(static_cast<int16_t>(w->x + w->width), static_cast<int16_t>(w->y + w->height / 2),
-               static_cast<int16_t>(Font_BindHandle(display->font(owner) & 0xFF)),
-               OPT_RIGHTX | OPT_CENTERY, display->text);
+    ValueText_Draw(w, theme, display->font(owner), display->text);
     Widget_DefaultRender(w);
 }
-
-const WidgetSlots kSlots = {Widget_DefaultInitialize,
-                            Widget_DefaultStart,
-                            Widget_DefaultEnable,
-                            Widget_DefaultUpdate,
-                            Render,
-                            Widget_DefaultIdle,
-                            Widget_DefaultDisable,
-                            Widget_DefaultEnd};
 
 } // namespace
 
@@ -60,7 +46,7 @@ void NumberDisplay_Format(char* out, int size, double value, int width, int prec
 void NumberDisplay_Init(NumberDisplay* display) {
     Widget_Init(&display->base);
     display->base.kind = kKindNumberDisplay;
-    display->base.slots = &kSlots;
+    display->base.slots = &kRenderSlots<Render>;
     display->base.localWidth = 120;
     display->base.localHeight = 36;
     display->theme = prop::CurrentTheme;
