@@ -39,15 +39,8 @@ void IntDisplay_Format(char* out, int size, int32_t value, bool hexadecimal, int
 }
 
 void IntDisplay_Init(IntDisplay* display) {
-    Widget_Init(&display->base);
-    display->base.kind = kKindIntDisplay;
-    display->base.slots = &kRenderSlots<Render>;
-    display->base.localWidth = 120;
-    display->base.localHeight = 36;
-    display->theme = prop::CurrentTheme;
-    display->font = prop::Font27;
+    ValueText_InitDisplay(display, kKindIntDisplay, &kRenderSlots<Render>);
     display->value = ZeroValue;
     display->hexadecimal = prop::Zero;
     display->digits = prop::Zero;
-    display->text[0] = '\0';
 }

@@ -44,16 +44,9 @@ void NumberDisplay_Format(char* out, int size, double value, int width, int prec
 }
 
 void NumberDisplay_Init(NumberDisplay* display) {
-    Widget_Init(&display->base);
-    display->base.kind = kKindNumberDisplay;
-    display->base.slots = &kRenderSlots<Render>;
-    display->base.localWidth = 120;
-    display->base.localHeight = 36;
-    display->theme = prop::CurrentTheme;
-    display->font = prop::Font27;
+    ValueText_InitDisplay(display, kKindNumberDisplay, &kRenderSlots<Render>);
     display->value = ZeroValue;
     display->width = prop::Zero;
     display->precision = Two;
     display->zeroPad = prop::Zero;
-    display->text[0] = '\0';
 }
