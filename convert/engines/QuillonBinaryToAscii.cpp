@@ -71,26 +71,23 @@ void WriteHalves(QuillonTextWriter& w, uint32_t halves) {
 void WriteThousandths(QuillonTextWriter& w, uint32_t milliseconds) {
     const uint32_t whole = milliseconds / 1000;
     const uint32_t fraction = milliseconds - whole * 1000;
-    if (!w.cut && w.Room() > 16) {
-        // In place: at most ten digits, the point, three decimals and the 0.
-        char* const point = w.out + w.pos + decimal_digits::Count32(whole);
-        decimal_digits::Backward32(whole, point);
-        point[0] = '.';
-        point[1] = static_cast<char>('0' + fraction / 100);
-        std::memcpy(point + 2, decimal_digits::kPairs + fraction % 100 * 2, 2);
-        point[4] = '\0';
-        w.pos = static_cast<int>(point + 4 - w.out);
+    // At most ten digits, the point and three decimals: in place when they
+    // fit with their 0, else through Append, which cuts.
+    char text[16];
+    const int length = decimal_digits::Count32(whole) + 4;
+    const bool inPlace = !w.cut && w.Room() > length;
+    char* const start = inPlace ? w.out + w.pos : text;
+    char* const point = start + length - 4;
+    decimal_digits::Backward32(whole, point);
+    point[0] = '.';
+    point[1] = static_cast<char>('0' + fraction / 100);
+    std::memcpy(point + 2, decimal_digits::kPairs + fraction % 100 * 2, 2);
+    if (!inPlace) {
+        w.Append(text, static_cast<size_t>(length));
         return;
     }
-    char text[24];
-    char* const end = text + sizeof text;
-    char* p = end - 3;
-    p[0] = static_cast<char>('0' + fraction / 100);
-    p[1] = decimal_digits::kPairs[fraction % 100 * 2];
-    p[2] = decimal_digits::kPairs[fraction % 100 * 2 + 1];
-    *--p = '.';
-    p = decimal_digits::Backward32(whole, p);
-    w.Append(p, static_cast<size_t>(end - p));
+    w.pos += length;
+    w.out[w.pos] = '\0';
 }
 
 void WriteLongHeader(QuillonTextWriter& w, const uint8_t* frame, const char* leading,

@@ -130,6 +130,29 @@ inline int Unsigned(uint32_t bits, char* output) {
     return count;
 }
 
+// The forms most fields use, written with kRoom bytes at output; -1 when
+// the plan is another form (or the value one the exact writers leave to
+// snprintf), with nothing written.
+inline int CommonDouble(const QuillonNumberPlan& plan, double value, char* output) {
+    if (plan.kind == QuillonNumberPlan::kFixed)
+        return FixedDecimalFormat(value, plan.precision, output);
+    if (plan.kind == QuillonNumberPlan::kScientific)
+        return ScientificDecimalFormat(value, plan.precision, output);
+    return -1;
+}
+
+// "%u", "%lu", "%d" without a width, and "%x" zero padded to at most 8.
+inline int CommonInteger(const QuillonNumberPlan& plan, uint32_t bits, char* output) {
+    if (plan.kind == QuillonNumberPlan::kHex)
+        return plan.zeroPad && plan.width <= 8 ? ZeroPaddedHex(plan.width, bits, output) : -1;
+    if (plan.width != 0) return -1;
+    if (plan.kind == QuillonNumberPlan::kUnsigned) return Unsigned(bits, output);
+    if (plan.kind != QuillonNumberPlan::kSigned) return -1;
+    if (static_cast<int32_t>(bits) >= 0) return Unsigned(bits, output);
+    output[0] = '-';
+    return 1 + Unsigned(0u - bits, output + 1);
+}
+
 } // namespace quillon_planned
 
 // snprintf(output, size, plan.format, value) with the result the functions
@@ -137,13 +160,8 @@ inline int Unsigned(uint32_t bits, char* output) {
 inline int QuillonWritePlannedDouble(const QuillonNumberPlan& plan, char* output, size_t size,
                                      double value) {
     if (size >= quillon_planned::kRoom) {
-        if (plan.kind == QuillonNumberPlan::kFixed) {
-            const int n = FixedDecimalFormat(value, plan.precision, output);
-            if (n >= 0) return n;
-        } else if (plan.kind == QuillonNumberPlan::kScientific) {
-            const int n = ScientificDecimalFormat(value, plan.precision, output);
-            if (n >= 0) return n;
-        }
+        const int n = quillon_planned::CommonDouble(plan, value, output);
+        if (n >= 0) return n;
     }
     return QuillonFormatDoubleAs(plan.directive, output, size, plan.format, value);
 }
@@ -153,9 +171,9 @@ inline int QuillonWritePlannedInteger(const QuillonNumberPlan& plan, char* outpu
     if (size < quillon_planned::kRoom || plan.kind == QuillonNumberPlan::kOther ||
         plan.kind == QuillonNumberPlan::kFixed || plan.kind == QuillonNumberPlan::kScientific)
         return QuillonFormatIntegerAs(plan.directive, output, size, plan.format, bits);
+    const int common = quillon_planned::CommonInteger(plan, bits, output);
+    if (common >= 0) return common;
     if (plan.kind == QuillonNumberPlan::kHex) {
-        if (plan.width <= 8 && plan.zeroPad)
-            return quillon_planned::ZeroPaddedHex(plan.width, bits, output);
         const int digits = (35 - __builtin_clz(bits | 1)) / 4;
         return quillon_planned::WritePadded(plan, false, digits, output, [bits, digits](char* end) {
             char all[8];
@@ -167,12 +185,6 @@ inline int QuillonWritePlannedInteger(const QuillonNumberPlan& plan, char* outpu
     if (plan.kind == QuillonNumberPlan::kSigned && static_cast<int32_t>(bits) < 0) {
         negative = true;
         bits = 0u - bits;
-    }
-    if (plan.width == 0) {
-        // The common "%u", "%lu", "%d": no padding to work out.
-        if (!negative) return quillon_planned::Unsigned(bits, output);
-        output[0] = '-';
-        return 1 + quillon_planned::Unsigned(bits, output + 1);
     }
     const int count = decimal_digits::Count32(bits);
     return quillon_planned::WritePadded(plan, negative, count, output, [bits](char* end) {

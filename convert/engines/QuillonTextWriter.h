@@ -67,12 +67,8 @@ struct QuillonTextWriter {
     // The common forms are written here, in the caller; the rest, and
     // every write near the end of the buffer, in the ...Other functions.
     __attribute__((always_inline)) void PlannedDouble(const QuillonNumberPlan& plan, double value) {
-        if ((plan.kind == QuillonNumberPlan::kFixed ||
-             plan.kind == QuillonNumberPlan::kScientific) &&
-            !cut && Room() >= static_cast<int>(quillon_planned::kRoom)) {
-            const int n = plan.kind == QuillonNumberPlan::kFixed
-                              ? FixedDecimalFormat(value, plan.precision, out + pos)
-                              : ScientificDecimalFormat(value, plan.precision, out + pos);
+        if (!cut && Room() >= static_cast<int>(quillon_planned::kRoom)) {
+            const int n = quillon_planned::CommonDouble(plan, value, out + pos);
             if (n >= 0) {
                 pos += n;
                 return;
@@ -83,14 +79,11 @@ struct QuillonTextWriter {
 
     __attribute__((always_inline)) void PlannedInteger(const QuillonNumberPlan& plan,
                                                        uint32_t bits) {
-        // "%u" and "%lu", most integer fields, and "%02x", "%08lx" ...
-        if (!cut && Room() > 10) {
-            if (plan.kind == QuillonNumberPlan::kUnsigned && plan.width == 0) {
-                pos += quillon_planned::Unsigned(bits, out + pos);
-                return;
-            }
-            if (plan.kind == QuillonNumberPlan::kHex && plan.zeroPad && plan.width <= 8) {
-                pos += quillon_planned::ZeroPaddedHex(plan.width, bits, out + pos);
+        // A sign, ten digits and the 0, or eight hex digits and the 0.
+        if (!cut && Room() >= 12) {
+            const int n = quillon_planned::CommonInteger(plan, bits, out + pos);
+            if (n >= 0) {
+                pos += n;
                 return;
             }
         }

@@ -135,8 +135,7 @@ class BuiltInIndex {
         IndexTables();
     }
 
-    // Every name and value lookup starts here: a hash of the table's
-    // address, where a search of the sorted tables took several steps.
+    // Every name and value lookup starts here: a hash of the table's address.
     const FirstLetterChains* Find(const StringEnum* table) const {
         for (uint32_t slot = TableSlot(table);; slot = (slot + 1) & (kTableSlots - 1)) {
             const FirstLetterChains* chains = byTable_[slot];

@@ -76,20 +76,28 @@ ConvertSettings mode(char m) {
     return s;
 }
 
-// Standard input is read byte by byte, a file in blocks: same results.
+// Standard input is read byte by byte, a file in blocks: the file's result,
+// after checking that standard input's is the same.
+LoopResult expectStdinAgreesWithFile(const std::string& input, char m) {
+    ConvertSettings fromStdin = mode(m);
+    fromStdin.readStdin = true;
+    const LoopResult file = convert(input, mode(m));
+    const LoopResult stream = convert(input, fromStdin);
+    EXPECT_TRUE(file.output == stream.output) << m;
+    EXPECT_EQ(file.console, stream.console) << m;
+    EXPECT_EQ(file.messages, stream.messages) << m;
+    EXPECT_EQ(file.discarded, stream.discarded) << m;
+    return file;
+}
+
 TEST(ConvertRunLoop, StandardInputAndFileReadingAgree) {
     std::string input;
     while (input.size() < 150000)
         input += mixedPiece();
     for (char m : {'a', 'b'}) {
+        expectStdinAgreesWithFile(input, m);
         ConvertSettings fromStdin = mode(m);
         fromStdin.readStdin = true;
-        const LoopResult file = convert(input, mode(m));
-        const LoopResult stream = convert(input, fromStdin);
-        EXPECT_TRUE(file.output == stream.output) << m;
-        EXPECT_EQ(file.console, stream.console) << m;
-        EXPECT_EQ(file.messages, stream.messages) << m;
-        EXPECT_EQ(file.discarded, stream.discarded) << m;
         EXPECT_EQ(convert(input, fromStdin, 1000).framed, 1000u);
     }
 }
@@ -106,17 +114,8 @@ TEST(ConvertRunLoop, EveryByteValueInsideALineStopsTheRunAlike) {
         for (size_t at : {1, 7, 8, 9, 15, 16, 17, 23, 31, 32, 40})
             input += line.substr(0, at) + static_cast<char>(b) + line.substr(at) + "\r\n" + line +
                      "\r\n";
-    for (char m : {'a', 'b'}) {
-        ConvertSettings fromStdin = mode(m);
-        fromStdin.readStdin = true;
-        const LoopResult file = convert(input, mode(m));
-        const LoopResult stream = convert(input, fromStdin);
-        EXPECT_TRUE(file.output == stream.output) << m;
-        EXPECT_EQ(file.console, stream.console) << m;
-        EXPECT_EQ(file.messages, stream.messages) << m;
-        EXPECT_EQ(file.discarded, stream.discarded) << m;
-        EXPECT_GT(file.messages, 0u) << m; // the clean lines between convert
-    }
+    for (char m : {'a', 'b'})
+        EXPECT_GT(expectStdinAgreesWithFile(input, m).messages, 0u) << m; // the clean lines
 }
 
 TEST(ConvertRunLoop, LimitActsLikeAShorterFile) {
