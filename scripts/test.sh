@@ -10,6 +10,8 @@ scripts/install-deps.sh
 FUZZ_SECONDS=${FUZZ_SECONDS:-20}
 total_passed=0
 total_failed=0
+# What failed, repeated at the end so that the tail of a long log names it.
+failures=""
 
 run_ctest() {   # run_ctest <config> [ctest args...]
   local config=$1; shift
@@ -30,7 +32,12 @@ run_ctest() {   # run_ctest <config> [ctest args...]
     total_failed=$((total_failed + failed))
   elif [[ $rc -ne 0 ]]; then
     total_failed=$((total_failed + 1))
+    failures+="  ctest ($config) ended without a summary"$'\n'
   fi
+  local name
+  while read -r name; do
+    failures+="  $name ($config)"$'\n'
+  done < <(sed -n '/The following tests FAILED:/,$p' "$log" | grep -E '^[[:space:]]+[0-9]+ - ' || true)
   rm -f "$log"
   return $rc
 }
@@ -55,11 +62,16 @@ stage() {      # stage <title>: ends the stage before it and starts one
   return 0
 }
 
+stage_failed() {   # counts and names a failed stage that is not a ctest run
+  total_failed=$((total_failed + 1))
+  failures+="  $stage_name"$'\n'
+}
+
 stage "style"
 if scripts/check-format.sh; then
   total_passed=$((total_passed + 1))
 else
-  total_failed=$((total_failed + 1))
+  stage_failed
   status=1
 fi
 
@@ -67,7 +79,7 @@ stage "include cycles"
 if scripts/include-cycles.sh; then
   total_passed=$((total_passed + 1))
 else
-  total_failed=$((total_failed + 1))
+  stage_failed
   status=1
 fi
 
@@ -79,7 +91,7 @@ stage "clang-tidy"
 if scripts/check-tidy.sh build/host; then
   total_passed=$((total_passed + 1))
 else
-  total_failed=$((total_failed + 1))
+  stage_failed
   status=1
 fi
 
@@ -95,7 +107,7 @@ stage "soak (5 minutes, asan)"
 if scripts/soak.sh 0.0833 build/asan; then
   total_passed=$((total_passed + 1))
 else
-  total_failed=$((total_failed + 1))
+  stage_failed
   status=1
 fi
 
@@ -114,7 +126,7 @@ stage "packages (amd64 and armhf) and their checks"
 if scripts/package.sh all && bash tests/packaging/check-packages.sh build/pkg-host/packages build/pkg-arm/packages; then
   total_passed=$((total_passed + 1))
 else
-  total_failed=$((total_failed + 1))
+  stage_failed
   status=1
 fi
 
@@ -122,11 +134,12 @@ stage "fuzz (${FUZZ_SECONDS}s per target)"
 scripts/build.sh fuzz
 if ! scripts/fuzz.sh "$FUZZ_SECONDS"; then
   status=1
-  total_failed=$((total_failed + 1))
+  stage_failed
 fi
 
 stage ""
 echo
 printf 'stage times:\n%s%5d s  in all\n' "$stage_times" "$SECONDS"
+[[ -n $failures ]] && printf 'failed:\n%s' "$failures"
 echo "suite: ${total_passed} passed, ${total_failed} failed"
 exit $status
