@@ -412,8 +412,8 @@ bool HttpServer::Allowed(const HttpRequest& request, HttpResponse* refusal) cons
     const std::string host = Lower(request.Header("host"));
     const std::string port = ":" + std::to_string(port_);
     bool known = false;
-    for (const std::string& name : {std::string("127.0.0.1"), std::string("localhost"),
-                                    std::string("[::1]"), address_})
+    const std::string names[] = {"127.0.0.1", "localhost", "[::1]", address_};
+    for (const std::string& name : names)
         known = known || host == name + port || (port_ == 80 && host == name);
     if (!known) {
         *refusal = Refusal(403, "only http://" + address_ + port +
