@@ -1,10 +1,11 @@
 // The unit's page in headless Chromium: first picture, a key from the
 // keyboard and one pressed through its label, what is shown named by page
-// and kind, the key highlighted in the traffic, the filter and the pause, a
-// second browser on the same frames and one that leaves, a co-processor
-// fault asked for from its button, a restart of the service with the
-// display's reconnection, and the downloaded recording replayed by the
-// replay runner.
+// and kind, edit mode, the key highlighted in the traffic, the bus meter's
+// figures, the filter and the pause, a second browser on the same frames and
+// one that leaves, a co-processor fault asked for from its button, a restart
+// of the service with the display's reconnection, and the downloaded
+// recording replayed by the replay runner.  Its screenshot in edit mode,
+// OUT_DIR/unit-web.png, is the one in docs/unit-web.png.
 //   node browser_test.mjs UNIT_WEB OUT_DIR [CAPTURES_REPLAY]
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -75,7 +76,7 @@ try {
   const port = await waitFor('the page port', () => fs.existsSync(portFile) && fs.readFileSync(portFile, 'utf8').trim());
   const url = `http://127.0.0.1:${port}/`;
   browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
-  const context = await browser.newContext({ viewport: { width: 1280, height: 1000 }, acceptDownloads: true });
+  const context = await browser.newContext({ viewport: { width: 1260, height: 960 }, acceptDownloads: true });
   const page = await context.newPage();
   const external = [];
   page.on('request', (r) => { if (!r.url().startsWith(url) && !r.url().startsWith('data:')) external.push(r.url()); });
@@ -144,6 +145,40 @@ try {
   const wraps = await page.$eval('#traffic li', (li) => getComputedStyle(li).whiteSpace);
   check(wraps === 'pre-wrap', 'long lines wrap');
 
+  // OK on the configuration page edits its field.
+  check((await textOf(page, 'edit')) === 'not editing', 'the configuration page open, not editing yet');
+  await page.getByRole('button', { name: 'OK', exact: true }).click();
+  check(await reached('edit mode', async () => (await textOf(page, 'edit')) === 'editing a field'),
+        'a second "OK": edit mode shown as "editing a field"');
+
+  // The bus meter: real figures from the display's --stats once frames are
+  // sent (a second in which the picture held still reads 0).
+  const meterNow = () => page.evaluate(() => {
+    const n = (id) => { const t = document.getElementById(id).textContent;
+                        return /^[\d,]+$/.test(t) ? Number(t.replace(/,/g, '')) : NaN; };
+    return { bytes: n('bus-bytes'), ops: n('pin-ops'), sent: n('frames-sent'),
+             cpu: document.getElementById('cpu').textContent };
+  });
+  const flowing = (m) => m.bytes > 0 && m.ops > 0 && m.sent > 0;
+  let shot = null;
+  for (let tries = 0; tries < 5 && !shot; ++tries) {
+    const m = await waitFor('bus meter figures', async () => { const m = await meterNow(); return flowing(m) && m; })
+      .catch(() => null);
+    if (!m) break;
+    // The meter changes once a second: keep the screenshot only if it
+    // still shows figures afterwards.
+    await page.screenshot({ path: path.join(outDir, 'unit-web.png') });
+    if (flowing(await meterNow())) shot = m;
+  }
+  check(shot !== null, 'bus meter: bus bytes, pin operations and frames sent per second' +
+        (shot ? ` (${shot.bytes}, ${shot.ops}, ${shot.sent})` : ' never shown'));
+  check(shot && shot.ops >= 8 * shot.bytes, '... at least eight pin operations for a bus byte');
+  check(shot && /^(under 1|about \d+) %$/.test(shot.cpu), '... and a board CPU estimate: ' + (shot && shot.cpu));
+  console.log('screenshot: ' + path.join(outDir, 'unit-web.png'));
+  await page.getByRole('button', { name: 'Back', exact: true }).click();
+  check(await reached('edit mode left', async () => (await textOf(page, 'edit')) === 'not editing'),
+        '"Back" leaves edit mode');
+
   // The filter.
   await page.fill('#filter', 'current_screen');
   const filtered = await traffic(page);
@@ -190,10 +225,6 @@ try {
   check(await reached('the page drawn again', async () => (await panelOf(page)).n > redrawn.n && (await textOf(page, 'shown')) !== ''),
         '... and the page drawn again (' + (Date.now() - restartAt) + ' ms)');
 
-  // The bus meter shows a figure or a dash while the display has none.
-  const meter = await textOf(page, 'pin-ops');
-  check(meter === '\u2013' || /^[\d,]+$/.test(meter), 'bus meter: pin operations/s ' + meter);
-
   // The recording of the run.
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
   recording = fs.readFileSync(await download.path(), 'utf8');
@@ -206,8 +237,7 @@ try {
         'Save PNG gives a PNG file');
   check(external.length === 0, 'nothing loaded from elsewhere' + (external.length ? ': ' + external[0] : ''));
 
-  await page.screenshot({ path: path.join(outDir, 'unit-web.png') });
-  console.log('screenshot: ' + path.join(outDir, 'unit-web.png'));
+  await page.screenshot({ path: path.join(outDir, 'unit-web-end.png') });
 } catch (e) {
   failures++;
   console.log('FAIL ' + e.message);

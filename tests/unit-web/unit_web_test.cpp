@@ -376,12 +376,12 @@ TEST_F(ServerTest, TwoBrowsersSeeTheSameFramesAndOneLeavingMidEventHarmsNone) {
 
 // --- the server against hostile clients ----------------------------------------
 
-int RawConnect(int port) {
+int RawConnect(int port, const char* host = "127.0.0.1") {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(uint16_t(port));
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    inet_pton(AF_INET, host, &address.sin_addr);
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         close(fd);
         return -1;
@@ -410,8 +410,8 @@ int StatusOf(const std::string& response) {
 }
 
 // Sends a whole request on a connection of its own; the status answered.
-int Exchange(int port, const std::string& request) {
-    const int fd = RawConnect(port);
+int Exchange(int port, const std::string& request, const char* host = "127.0.0.1") {
+    const int fd = RawConnect(port, host);
     if (fd < 0) return -1;
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     const int status = StatusOf(ReadUntil(fd, "\r\n\r\n"));
@@ -572,6 +572,7 @@ TEST_F(ServerTest, ForeignHostOrOriginIsRefused) {
         {"GET", "LOCALHOST:" + port, "", 200},
         {"GET", "[::1]:" + port, "", 200},
         {"GET", "evil.example:" + port, "", 403}, // a rebound name
+        {"GET", "127.0.0.2:" + port, "", 403},    // loopback, but not where it serves
         {"GET", "127.0.0.1:" + other, "", 403},
         {"GET", "127.0.0.1", "", 403},
         {"GET", "", "", 403},
@@ -640,6 +641,49 @@ TEST(ServerLimits, ServesOnLoopbackAddressesOnly) {
         std::string error;
         EXPECT_EQ(server.Bind(c.first, 0, &error), c.second) << c.first << ": " << error;
     }
+}
+
+// Served on another loopback address (unit-web --host 127.0.0.2), the page
+// answers to that address as its Host as well, and still to no other.
+TEST(ServerLimits, TheBoundAddressIsAHostOfItsOwn) {
+    EventHub hub;
+    std::string keys;
+    UnitControls controls;
+    controls.key = [&keys](char key) {
+        keys += key;
+        return true;
+    };
+    WebServer server(hub, controls);
+    std::string error;
+    ASSERT_TRUE(server.Bind("127.0.0.2", 0, &error)) << error;
+    EXPECT_EQ(server.Http().Address(), "127.0.0.2");
+    std::thread serving([&] { server.Run(); });
+    const std::string port = std::to_string(server.Port());
+    const std::string other = std::to_string(server.Port() == 65535 ? 1 : server.Port() + 1);
+    struct Case {
+        std::string host, origin; // origin empty: a GET of the page
+        int status;
+    } cases[] = {
+        {"127.0.0.2:" + port, "", 200},
+        {"localhost:" + port, "", 200},
+        {"127.0.0.2:" + port, "http://127.0.0.2:" + port, 204},
+        {"127.0.0.3:" + port, "", 403},
+        {"127.0.0.2:" + other, "", 403},
+        {"127.0.0.2", "", 403},
+        {"127.0.0.2:" + port, "http://127.0.0.1:" + port, 403},
+        {"127.0.0.3:" + port, "http://127.0.0.3:" + port, 403},
+    };
+    for (const Case& c : cases) {
+        const std::string request =
+            c.origin.empty() ? "GET / HTTP/1.1\r\nHost: " + c.host + "\r\n\r\n"
+                             : "POST /key HTTP/1.1\r\nHost: " + c.host + "\r\nOrigin: " + c.origin +
+                                   "\r\nContent-Length: 1\r\n\r\nh";
+        EXPECT_EQ(Exchange(server.Port(), request, "127.0.0.2"), c.status)
+            << "Host " << c.host << " Origin " << c.origin;
+    }
+    server.Stop();
+    serving.join();
+    EXPECT_EQ(keys, "h");
 }
 
 // --- what a run keeps ------------------------------------------------------------

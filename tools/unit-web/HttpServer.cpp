@@ -195,9 +195,18 @@ bool HttpServer::Bind(const std::string& host, int port, std::string* error) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ =
-        ntohs(address.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&address)->sin6_port
-                                            : reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+    char literal[INET6_ADDRSTRLEN] = "";
+    if (address.ss_family == AF_INET6) {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
+        port_ = ntohs(v6->sin6_port);
+        inet_ntop(AF_INET6, &v6->sin6_addr, literal, sizeof literal);
+        address_ = std::string("[") + literal + "]";
+    } else {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
+        port_ = ntohs(v4->sin_port);
+        inet_ntop(AF_INET, &v4->sin_addr, literal, sizeof literal);
+        address_ = literal;
+    }
     return true;
 }
 
@@ -403,11 +412,12 @@ bool HttpServer::Allowed(const HttpRequest& request, HttpResponse* refusal) cons
     const std::string host = Lower(request.Header("host"));
     const std::string port = ":" + std::to_string(port_);
     bool known = false;
-    for (const char* name : {"127.0.0.1", "localhost", "[::1]"})
+    const std::string names[] = {"127.0.0.1", "localhost", "[::1]", address_};
+    for (const std::string& name : names)
         known = known || host == name + port || (port_ == 80 && host == name);
     if (!known) {
-        *refusal =
-            Refusal(403, "only http://127.0.0.1" + port + "/ (or localhost, [::1]) is served");
+        *refusal = Refusal(403, "only http://" + address_ + port +
+                                    "/ (or 127.0.0.1, localhost, [::1]) is served");
         return false;
     }
     const std::string origin = Lower(request.Header("origin"));

@@ -3,7 +3,8 @@
 // their own below it, so that open streams never leave the page and the
 // keys without a thread; request heads and bodies are bounded before they
 // are read (431, 413 at once); only a loopback Host of this server is
-// served, and a POST only from the page itself (403 otherwise).  One
+// served (127.0.0.1, localhost, [::1] or the address it is bound to, with
+// its port), and a POST only from the page itself (403 otherwise).  One
 // request per connection.
 #pragma once
 
@@ -78,6 +79,8 @@ class HttpServer {
     // free one.  False with *error set otherwise.
     bool Bind(const std::string& host, int port, std::string* error);
     int Port() const { return port_; }
+    // The bound address as a Host names it: "127.0.0.2", "[::1]".
+    const std::string& Address() const { return address_; }
     void Run();  // serves until Stop
     void Stop(); // from any thread; returns once every connection ended
 
@@ -101,6 +104,7 @@ class HttpServer {
     int listenFd_ = -1;
     int wakePipe_[2] = {-1, -1};
     int port_ = -1;
+    std::string address_;
     std::atomic<bool> stopping_{false};
 
     std::mutex lock_;

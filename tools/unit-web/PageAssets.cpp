@@ -113,8 +113,9 @@ const char kUnitPageHtml[] = R"HTML(<!DOCTYPE html>
           <tr><td>bus bytes/s</td><td id="bus-bytes">&ndash;</td></tr>
           <tr><td>pin operations/s</td><td id="pin-ops">&ndash;</td></tr>
           <tr><td>frames sent/s</td><td id="frames-sent">&ndash;</td></tr>
-          <tr><td>board CPU (est.)</td><td><span id="cpu">&ndash;</span>
-            at <input id="op-cost" type="number" min="0.01" step="0.1" value="3" aria-label="cost of one pin operation in microseconds"> &micro;s/op</td></tr>
+          <tr><td>board CPU (est.)</td><td id="cpu">&ndash;</td></tr>
+          <tr id="op-cost-row" title="The board CPU share is pin operations/s &times; the cost of one. That cost is an assumption, not a measurement: a sysfs GPIO write (a system call) on a small ARM board, taken as a few &micro;s. Type your board's own figure.">
+            <td>cost of a pin op</td><td><input id="op-cost" type="number" min="0.01" step="0.1" aria-label="cost of one pin operation in microseconds, assumed"> &micro;s, assumed</td></tr>
         </table>
       </div>
     </div>
@@ -298,6 +299,13 @@ function showPages(p) {
 }
 
 // --- bus meter ----------------------------------------------------------------
+// The board's time for one pin operation, in µs. An assumption, not a
+// measurement: on sysfs GPIO every operation is a write (or a seek and a
+// read) of a value file, a system call taken to cost a few µs on a small
+// ARM board. bench_bus_sysfs run on the board gives a lower bound (it
+// writes plain files, cheaper than the kernel's GPIO files).
+const kAssumedPinOpUs = 3;
+document.getElementById('op-cost').value = kAssumedPinOpUs;
 let lastMeter = null;
 function showMeter() {
   const m = lastMeter;
@@ -307,7 +315,9 @@ function showMeter() {
   text('frames-sent', figure(m && m.frames_sent_per_s));
   const cost = Number(document.getElementById('op-cost').value);
   if (!m || m.pin_ops_per_s === null || !(cost > 0)) { text('cpu', '\u2013'); return; }
-  text('cpu', (m.pin_ops_per_s * cost / 1e4).toFixed(1) + ' %');
+  // As rough as the cost it rests on: whole percent at most.
+  const share = m.pin_ops_per_s * cost / 1e4;
+  text('cpu', share === 0 ? '0 %' : share < 1 ? 'under 1 %' : 'about ' + Math.round(share) + ' %');
 }
 document.getElementById('op-cost').addEventListener('input', showMeter);
 

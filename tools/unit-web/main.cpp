@@ -514,7 +514,9 @@ int main(int argc, char** argv) {
         std::ofstream(portFile + ".tmp") << server.Port() << "\n";
         std::rename((portFile + ".tmp").c_str(), portFile.c_str());
     }
-    std::printf("unit-web: serving http://%s:%d/\n", host.c_str(), server.Port());
+    // The bound address, not the name given: "::1" becomes "[::1]", a URL.
+    std::printf("unit-web: serving http://%s:%d/\n", server.Http().Address().c_str(),
+                server.Port());
     std::fflush(stdout);
 
     int status = 0;
