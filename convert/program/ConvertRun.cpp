@@ -423,9 +423,6 @@ int ConvertRun_PositionSource(FILE* source, const ConvertSettings& s, FILE* err,
     range->limit = s.limit;
     const char* name = s.sourceName != nullptr ? s.sourceName : "stdin";
     const bool readsTo = s.limit == 0 && s.readTo != 0;
-    // Nothing to position: a source that cannot be positioned (a FIFO, a
-    // terminal) is read from where it stands, without a word about it.
-    if (s.seekOffset == 0 && !readsTo) return CONVERT_OK;
     int64_t size = 0;
     if (fseeko(source, 0, SEEK_END) != 0 || (size = ftello(source)) < 0) {
         const int error = errno;

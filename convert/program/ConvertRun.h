@@ -44,13 +44,13 @@ struct ConvertRange {
     bool nothing = false; // -readto at or before the start: no byte at all
 };
 
-// Positions a source file for -seek, and turns -readto into a limit;
-// without either it leaves the source alone.  A failed size query prints
-// "ftell" through perror; the run goes on when neither a negative OFFSET nor
-// a negative LAST needs the size.  A position the source cannot be put at,
-// a size that cannot be found when one is needed, or a -readto position
-// before the start of the file prints one line naming the source on err and
-// returns CONVERT_CANNOT_SEEK; otherwise CONVERT_OK.
+// Positions a source file for -seek, and turns -readto into a limit.  A
+// failed size query prints "ftell" through perror; the run goes on when
+// neither a negative OFFSET nor a negative LAST needs the size.  A position
+// the source cannot be put at, a size that cannot be found when one is
+// needed, or a -readto position before the start of the file prints one
+// line naming the source on err and returns CONVERT_CANNOT_SEEK; otherwise
+// CONVERT_OK.
 int ConvertRun_PositionSource(FILE* source, const ConvertSettings& settings, FILE* err,
                               ConvertRange* range);
 
