@@ -31,6 +31,29 @@ const char* const kUsageOptions[] = {
     "  -                    as SOURCE_FILE: stdin; as DESTINATION_FILE: stdout\n",
 };
 
+// The exit statuses after the options, each with the value the shell sees.
+struct UsageStatus {
+    int status;
+    const char* cause;
+};
+
+const UsageStatus kUsageStatuses[] = {
+    {CONVERT_OK, "success, and after -l or -t"},
+    {CONVERT_UNKNOWN_SWITCH, "unknown switch"},
+    {CONVERT_SEEK_MISSING, "-seek without a value (or not a number)"},
+    {CONVERT_LIMIT_MISSING, "-limit without a value (or not a number)"},
+    {CONVERT_READTO_MISSING, "-readto without a value (or not a number)"},
+    {CONVERT_THREADS_MISSING, "-j without a count (or not a count from 0 up)"},
+    {CONVERT_EXCESS_ARGUMENT, "a third plain argument"},
+    {CONVERT_NEED_INPUT, "no input name and neither -s nor -f"},
+    {CONVERT_CANNOT_OPEN, "the source cannot be opened, or is a directory"},
+    {CONVERT_CANNOT_READ, "a read error in the source\n"
+                          "                         (no statistics, no output file)"},
+    {CONVERT_CANNOT_SEEK, "-seek/-readto cannot be applied to the source"},
+    {CONVERT_CANNOT_CREATE, "the destination cannot be created or written in full"},
+    {CONVERT_OUTPUT_IS_INPUT, "the destination is the source file"},
+};
+
 // The switches that take a number, with the status of a missing value.
 struct ValueSwitch {
     const char* name;
@@ -106,6 +129,16 @@ void ConvertCommandLine_PrintUsage(FILE* err) {
                  " TAVEN");
     for (const char* line : kUsageOptions)
         std::fputs(line, err);
+    std::fputs("exit status (the shell sees the value modulo 256):\n", err);
+    for (const UsageStatus& s : kUsageStatuses) {
+        char status[24];
+        if (s.status == CONVERT_OK) {
+            std::snprintf(status, sizeof status, "%d", s.status);
+        } else {
+            std::snprintf(status, sizeof status, "%d (%d)", s.status, s.status & 0xFF);
+        }
+        std::fprintf(err, "  %-20s %s\n", status, s.cause);
+    }
 }
 
 int ConvertCommandLine_Parse(int argc, const char* const* argv, ConvertSettings* s, FILE* out,

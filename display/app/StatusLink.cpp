@@ -107,6 +107,14 @@ void StatusLink_SetAddress(const char* address) {
     std::snprintf(serviceAddress, sizeof serviceAddress, "%s", address);
 }
 
+uint16_t StatusLink_Port() {
+    return servicePort;
+}
+
+const char* StatusLink_Address() {
+    return serviceAddress;
+}
+
 void StatusLink_SetLineHandler(StatusLineHandler handler, void* context) {
     lineHandler = handler;
     lineHandlerContext = context;

@@ -73,6 +73,9 @@ void StatusLink_SetPort(uint16_t port);
 // program's settings check it before.  The text is copied.
 void StatusLink_SetAddress(const char* address);
 void StatusLink_SetLineHandler(StatusLineHandler handler, void* context);
+// The port and address the link connects to, as set above.
+uint16_t StatusLink_Port();
+const char* StatusLink_Address();
 
 // Tests only: stops a running link, then puts every setting and flag of the
 // link back to its start value (service address and port, line handler, signal release,

@@ -69,6 +69,10 @@ void Resource_SetFolder(const char* folder) {
     g_folder = folder;
 }
 
+const char* Resource_Folder() {
+    return g_folder.c_str();
+}
+
 int Resource_LoadRaw(HalContext* ctx, uint32_t address, const char* path) {
     return StreamFile(
         path, [] {},

@@ -12,6 +12,7 @@ constexpr uint32_t kResourceChunk = 512;
 // The folder relative file names are read from: the working folder when
 // empty (the start value).  The text is copied.
 void Resource_SetFolder(const char* folder);
+const char* Resource_Folder();
 
 int Resource_LoadRaw(HalContext* ctx, uint32_t address, const char* path);
 int Resource_LoadInflate(HalContext* ctx, uint32_t address, const char* path);

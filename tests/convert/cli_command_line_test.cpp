@@ -66,7 +66,22 @@ const char kUsage[] =
     "  -readto              convert only to LAST position in SOURCE_FILE\n"
     "  SOURCE_FILE          name of input file (unless -s)\n"
     "  DESTINATION_FILE     name of output file (or stdout if absent)\n"
-    "  -                    as SOURCE_FILE: stdin; as DESTINATION_FILE: stdout\n";
+    "  -                    as SOURCE_FILE: stdin; as DESTINATION_FILE: stdout\n"
+    "exit status (the shell sees the value modulo 256):\n"
+    "  0                    success, and after -l or -t\n"
+    "  -100 (156)           unknown switch\n"
+    "  -101 (155)           -seek without a value (or not a number)\n"
+    "  -102 (154)           -limit without a value (or not a number)\n"
+    "  -103 (153)           -readto without a value (or not a number)\n"
+    "  -104 (152)           -j without a count (or not a count from 0 up)\n"
+    "  -200 (56)            a third plain argument\n"
+    "  -300 (212)           no input name and neither -s nor -f\n"
+    "  -400 (112)           the source cannot be opened, or is a directory\n"
+    "  -401 (111)           a read error in the source\n"
+    "                         (no statistics, no output file)\n"
+    "  -402 (110)           -seek/-readto cannot be applied to the source\n"
+    "  -500 (12)            the destination cannot be created or written in full\n"
+    "  -501 (11)            the destination is the source file\n";
 
 struct ErrorCase {
     std::vector<const char*> args;

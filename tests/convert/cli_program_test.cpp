@@ -1,14 +1,18 @@
 // Runs the built QuillonConvert program: exit statuses, the three output
 // streams, byte ranges, date mode, noise display and the conversions.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -145,6 +149,14 @@ TEST_F(ConvertProgram, ExitStatusesAndMessages) {
         EXPECT_EQ(r.out, "") << c.args;
         const bool usage = c.status != (-400 & 0xFF) && c.status != (-500 & 0xFF);
         EXPECT_EQ(r.err.find("Usage: QuillonConvert") != std::string::npos, usage) << c.args;
+        // The usage ends with the table of statuses.
+        const std::string lastStatus =
+            "  -501 (11)            the destination is the source file\n";
+        EXPECT_EQ(
+            r.err.size() >= lastStatus.size() &&
+                r.err.compare(r.err.size() - lastStatus.size(), lastStatus.size(), lastStatus) == 0,
+            usage)
+            << c.args;
     }
 }
 
@@ -455,6 +467,20 @@ TEST_F(ConvertProgram, UnreadableOrUnpositionableSourceLeavesNoResult) {
     const std::string fifo = path("fifo");
     ASSERT_EQ(std::system(("mkdir '" + folder + "' && mkfifo '" + fifo + "'").c_str()), 0);
     const std::string out = path("out");
+    // A file system that takes the largest offset leaves LAST before the
+    // start; one that refuses it fails the seek.
+    std::string overflow;
+    {
+        const int fd = open(src.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        errno = 0;
+        const bool seeks = lseek(fd, static_cast<off_t>(INT64_MAX), SEEK_SET) != -1;
+        overflow =
+            seeks ? "Could not read to -9223372036854775807 in '" + src + "': before its start\n"
+                  : "Could not seek to 9223372036854775807 in '" + src +
+                        "': " + std::strerror(errno) + "\n";
+        close(fd);
+    }
     struct Case {
         std::string args, input, prefix;
         int status;
@@ -464,28 +490,91 @@ TEST_F(ConvertProgram, UnreadableOrUnpositionableSourceLeavesNoResult) {
          "Could not open '" + folder + "': it is a directory\n"},
         {"-s " + out, folder, "", -401 & 0xFF, "Could not read 'stdin': Is a directory\n"},
         {"-seek 9223372036854775807 -readto -9223372036854775807 " + src + " " + out, "/dev/null",
-         "", -402 & 0xFF, "Could not "},
+         "", -402 & 0xFF, overflow},
         {"-readto -2000 " + src + " " + out, "/dev/null", "", -402 & 0xFF,
          "Could not read to -2000 in '" + src + "': before its start\n"},
         // A FIFO cannot be positioned; its writer gives up once the reader goes.
         {"-seek 10 " + fifo + " " + out, "/dev/null",
          "(cat " + src + " >" + fifo + " 2>/dev/null &); ", -402 & 0xFF,
-         "Could not seek to 10 in '" + fifo + "': Illegal seek\n"},
+         "ftell: Illegal seek\nCould not seek to 10 in '" + fifo + "': Illegal seek\n"},
         {"-seek -10 " + fifo + " " + out, "/dev/null",
          "(cat " + src + " >" + fifo + " 2>/dev/null &); ", -402 & 0xFF,
-         "Could not find the size of '" + fifo + "': Illegal seek\n"},
+         "ftell: Illegal seek\nCould not find the size of '" + fifo + "': Illegal seek\n"},
     };
     for (const auto& c : cases) {
         writeFile(out, "earlier output\n");
         const Result r = run(c.args, c.input, c.prefix);
         EXPECT_EQ(r.status, c.status) << c.args;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
-        EXPECT_EQ(r.err.find("Total message count"), std::string::npos) << c.args;
+        EXPECT_EQ(r.err, c.message) << c.args; // no statistics either
         EXPECT_EQ(r.out, "") << c.args;
         EXPECT_EQ(readFile(out), "earlier output\n") << c.args;
         EXPECT_EQ(folderFiles(dir_),
                   (std::vector<std::string>{"fifo", "folder", "good.log", "out"}))
             << c.args;
+    }
+}
+
+// A source that cannot be positioned (a FIFO) converts as the file would
+// when no position is asked for; its size is still looked up, and the
+// failed lookup is reported first.
+TEST_F(ConvertProgram, FifoWithoutPositionConvertsAsTheFile) {
+    const std::string src = file("good.log", kLine + "\r\n" + letters(300) + bestposFrame());
+    const std::string fifo = path("fifo");
+    ASSERT_EQ(std::system(("mkfifo '" + fifo + "'").c_str()), 0);
+    for (const std::string options : {"", "-b ", "-limit 100 ", "-j 2 "}) {
+        const Result fromFile = run(options + src + " " + path("file.out"));
+        const Result fromFifo = run(options + fifo + " " + path("fifo.out"), "/dev/null",
+                                    "(cat " + src + " >" + fifo + " &); ");
+        ASSERT_EQ(fromFile.status, 0) << options;
+        EXPECT_EQ(fromFifo.status, 0) << options;
+        EXPECT_EQ(fromFifo.err, "ftell: Illegal seek\n" + fromFile.err) << options;
+        EXPECT_TRUE(readFile(path("fifo.out")) == readFile(path("file.out"))) << options;
+    }
+}
+
+// A read error in the middle of a file ends the one pass and the threaded
+// run alike: one line naming the source, no statistics, and the
+// destination as it was.  strace makes the error: a clean run shows how
+// many reads come before and after the source is opened, and the next run
+// fails every read from the middle of the source's on.
+TEST_F(ConvertProgram, ReadErrorInTheMiddleEndsEveryRunAlike) {
+    if (std::string(MARLUNE_TEST_LAUNCHER) != "") GTEST_SKIP() << "strace would trace the emulator";
+    if (std::system("strace -qq -o /dev/null true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no strace, or tracing is not allowed here";
+    std::string log;
+    while (log.size() < (size_t{2} << 20))
+        log += kLine + "\r\n" + bestposFrame() + kSentence + "\r\n";
+    const std::string src = file("big.log", log);
+    const std::string out = path("out");
+    // The leak checker cannot stop a traced process.
+    const std::string strace =
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -qq ";
+    for (const std::string threads : {"-j 1", "-j 2", "-j 3"}) {
+        const std::string args = "-q " + threads + " " + src + " " + out;
+        const Result clean =
+            run(args, "/dev/null", strace + "-e trace=read,openat -o " + path("trace") + " ");
+        ASSERT_EQ(clean.status, 0) << threads << "\n" << clean.err;
+        size_t before = 0, after = 0;
+        bool opened = false;
+        std::istringstream trace(readFile(path("trace")));
+        for (std::string line; std::getline(trace, line);) {
+            if (line.find("openat(") != std::string::npos && line.find(src) != std::string::npos)
+                opened = true;
+            if (line.compare(0, 5, "read(") == 0) ++(opened ? after : before);
+        }
+        ASSERT_TRUE(opened) << threads;
+        ASSERT_GE(after, 8u) << threads; // several reads of the source
+        std::remove(path("trace").c_str());
+
+        writeFile(out, "earlier output\n");
+        const Result r = run(args, "/dev/null",
+                             strace + "-o /dev/null -e trace=read -e inject=read:error=EIO:when=" +
+                                 std::to_string(before + after / 2) + "+ ");
+        EXPECT_EQ(r.status, -401 & 0xFF) << threads;
+        EXPECT_EQ(r.err, "Could not read '" + src + "': Input/output error\n") << threads;
+        EXPECT_EQ(r.out, "") << threads;
+        EXPECT_TRUE(readFile(out) == "earlier output\n") << threads; // not printed: long
+        EXPECT_EQ(folderFiles(dir_), (std::vector<std::string>{"big.log", "out"})) << threads;
     }
 }
 

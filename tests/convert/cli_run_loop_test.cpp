@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "ConvertRun.h"
+#include "FailingSource.h"
 #include "QuillonBinaryToAscii.h"
 #include "QuillonFrame.h"
 #include "QuillonSelfTestSamples.h"
@@ -168,26 +169,6 @@ TEST(ConvertRunLoop, NothingToReadLeavesCountersAtZero) {
     std::fclose(in);
 }
 
-// A stream that gives the first `good` bytes of its text and then fails
-// with EIO, as a disk with a bad sector would.
-struct FailingSource {
-    std::string text;
-    size_t good;
-    size_t at = 0;
-};
-
-ssize_t readFailing(void* cookie, char* buffer, size_t size) {
-    auto* source = static_cast<FailingSource*>(cookie);
-    if (source->at >= source->good) {
-        errno = EIO;
-        return -1;
-    }
-    const size_t n = std::min(size, source->good - source->at);
-    std::memcpy(buffer, source->text.data() + source->at, n);
-    source->at += n;
-    return static_cast<ssize_t>(n);
-}
-
 // A read error in the middle of the input is not its end: the loop stops
 // there and says so, whether the input is read in blocks or byte by byte,
 // and writes nothing after it.
@@ -197,9 +178,8 @@ TEST(ConvertRunLoop, ReadErrorStopsTheLoopAndIsReported) {
         input += mixedPiece();
     for (const bool fromStdin : {false, true}) {
         for (const size_t good : {size_t{0}, size_t{70000}, size_t{150001}}) {
-            FailingSource source{input, good};
-            FILE* in = fopencookie(&source, "rb",
-                                   cookie_io_functions_t{readFailing, nullptr, nullptr, nullptr});
+            quillon_test::FailingSource source{input, good};
+            FILE* in = quillon_test::FailingSource_Open(&source);
             ASSERT_NE(in, nullptr);
             ConvertSettings s = mode('a');
             s.readStdin = fromStdin;

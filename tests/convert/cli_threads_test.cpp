@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "ConvertRun.h"
 #include "ConvertThreads.h"
+#include "FailingSource.h"
 #include "QuillonAsciiToBinary.h"
 #include "QuillonChecksum.h"
 #include "QuillonFrame.h"
@@ -295,6 +297,47 @@ TEST(ConvertThreads, CutsFallWhereFramesBegin) {
     EXPECT_EQ(
         ConvertThreads_FindCut(reinterpret_cast<const uint8_t*>(noise.data()), noise.size(), 100),
         100u);
+}
+
+// A read error part-way through the input ends the threaded run as it ends
+// the one pass: the error is reported, the counts stop before it, and what
+// was written is a true prefix of the whole conversion (the program then
+// discards it); the threaded run never gets to the end.
+TEST(ConvertThreads, ReadErrorStopsTheRunAsInTheOnePass) {
+    std::string input;
+    while (input.size() < 200000)
+        input += noisyLog(1);
+    const ConvertSettings a;
+    const std::string whole = onePass(input, a).output;
+    ConvertThreads_SetPieceSize(4096);
+    for (const size_t good : {size_t{0}, size_t{30000}, input.size() / 2, input.size() - 1}) {
+        for (const int threads : {0, 2, 3}) { // 0: the one pass
+            const std::string what =
+                "good " + std::to_string(good) + " threads " + std::to_string(threads);
+            quillon_test::FailingSource source{input, good};
+            FILE* in = quillon_test::FailingSource_Open(&source);
+            ASSERT_NE(in, nullptr);
+            MemoryStream out, console, err;
+            const ConvertStreams io{in, out.file, console.file, err.file};
+            ConvertCounters counters;
+            if (threads == 0) {
+                ConvertRun_Loop(a, io, ConvertRange{}, &counters);
+            } else {
+                ConvertThreads_Run(a, io, threads, &counters);
+            }
+            std::fclose(in);
+            console.take();
+            err.take();
+            const std::string written = out.take();
+            EXPECT_EQ(counters.readError, EIO) << what;
+            EXPECT_LE(counters.bytesRead, static_cast<int64_t>(good)) << what;
+            if (threads > 0) {
+                EXPECT_LT(written.size(), whole.size()) << what;
+            }
+            EXPECT_TRUE(whole.compare(0, written.size(), written) == 0) << what;
+        }
+    }
+    ConvertThreads_SetPieceSize(size_t{256} << 10);
 }
 
 } // namespace
