@@ -53,6 +53,9 @@ constexpr uint32_t REG_CMDB_WRITE = 0x302578;
 constexpr uint32_t kChipIdValue = 0x00011308; // at ROM_CHIPID after power-up
 constexpr uint8_t kRegIdValue = 0x7C;
 constexpr uint32_t kCoprocessorFault = 0xFFF; // REG_CMD_READ after a fault
+// REG_CMDB_SPACE of an empty ring (the co-processor keeps one word free): the
+// longest command the ring can hold.
+constexpr uint16_t kCmdRingSpace = RAM_CMD_SIZE - 4;
 
 // Host commands (first byte of a three-byte frame).
 constexpr uint8_t kHostActive = 0x00;

@@ -3,13 +3,33 @@
 
 #include "BusPins.h"
 #include "ChipRegisters.h"
+#include "PlatformTime.h"
+#include "RepeatedMessage.h"
 
 #include <cstdio>
 
 namespace {
 
+// Between two reads of the free space while the co-processor works.
+constexpr uint32_t kCmdSpacePollMs = 1;
+
 uint32_t g_writeFrames = 0;
 uint32_t g_coprocessorResets = 0;
+// Ring bytes known to be free: REG_CMDB_SPACE as last read, less what was
+// written at REG_CMDB_WRITE since.  The co-processor only ever frees more,
+// so a command that fits in it can be written without asking the chip.  Any
+// other write that touches the ring makes it 0 (unknown).
+uint32_t g_cmdFree = 0;
+RepeatedMessage g_tooLong{};
+
+bool TouchesRing(uint32_t address) {
+    return (address >= RAM_CMD && address < RAM_CMD + RAM_CMD_SIZE) || address == REG_CMD_READ ||
+           address == REG_CMD_WRITE || address == REG_CMDB_WRITE || address == REG_CPURESET;
+}
+
+void NoteRead(uint32_t address, uint32_t value) {
+    if (address == REG_CMDB_SPACE) g_cmdFree = value & 0xFFCu;
+}
 
 void SendAddress(uint32_t address, bool write) {
     uint8_t top = static_cast<uint8_t>((address >> 16) & 0x3F);
@@ -28,6 +48,8 @@ void OpenRead(HalContext* ctx, uint32_t address) {
 } // namespace
 
 void Hal_Init(HalContext* ctx) {
+    g_cmdFree = 0;
+    RepeatedMessage_Reset(&g_tooLong);
     ctx->state = kHalIdle;
     ctx->spiWidth = 0;
     ctx->dummyBytes = 1;
@@ -35,6 +57,7 @@ void Hal_Init(HalContext* ctx) {
 
 void Hal_StartWrite(HalContext* ctx, uint32_t address) {
     ++g_writeFrames;
+    if (TouchesRing(address)) g_cmdFree = 0;
     MCU_CSlow();
     SendAddress(address, true);
     ctx->state = kHalWriting;
@@ -86,6 +109,7 @@ uint16_t Hal_Rd16(HalContext* ctx, uint32_t address) {
     OpenRead(ctx, address);
     uint16_t value = Hal_Transfer16(ctx, 0);
     Hal_EndTransfer(ctx);
+    NoteRead(address, value);
     return value;
 }
 
@@ -93,6 +117,7 @@ uint32_t Hal_Rd32(HalContext* ctx, uint32_t address) {
     OpenRead(ctx, address);
     uint32_t value = Hal_Transfer32(ctx, 0);
     Hal_EndTransfer(ctx);
+    NoteRead(address, value);
     return value;
 }
 
@@ -144,8 +169,47 @@ int Hal_SetSpiWidth(HalContext* ctx, uint8_t width, uint8_t dummy) {
     return 0;
 }
 
+namespace {
+
+// Waits until `bytes` fit in the known free space, asking REG_CMDB_SPACE
+// only when they do not fit yet; false when they never will: the command is
+// longer than the ring, or the co-processor faulted (it frees nothing more;
+// the caller's wait resets it).
+bool WaitCmdSpace(HalContext* ctx, uint32_t bytes) {
+    if (g_cmdFree >= bytes) return true;
+    if (bytes > kCmdRingSpace) {
+        char line[96];
+        std::snprintf(line, sizeof line,
+                      "Co-processor command of %u bytes is longer than the ring, not sent",
+                      static_cast<unsigned>(bytes));
+        if (RepeatedMessage_Check(&g_tooLong, line, TickTimer_Millis())) std::printf("%s\n", line);
+        return false;
+    }
+    for (;;) {
+        Hal_Rd16(ctx, REG_CMDB_SPACE); // refreshes g_cmdFree
+        if (g_cmdFree >= bytes) return true;
+        if (Hal_Rd16(ctx, REG_CMD_READ) == kCoprocessorFault) return false;
+        MCU_DelayMs(kCmdSpacePollMs);
+    }
+}
+
+// Opens the frame for `bytes` that WaitCmdSpace found room for.
+void OpenCmdFrame(HalContext* ctx, uint32_t bytes) {
+    const uint32_t left = g_cmdFree - bytes;
+    Hal_StartCmdTransfer(ctx); // forgets the free space, as any ring write does
+    g_cmdFree = left;
+}
+
+} // namespace
+
+bool Hal_StartCmd(HalContext* ctx, uint32_t bytes) {
+    if (!WaitCmdSpace(ctx, bytes)) return false;
+    OpenCmdFrame(ctx, bytes);
+    return true;
+}
+
 void Hal_WrCmd32(HalContext* ctx, uint32_t word) {
-    Hal_StartCmdTransfer(ctx);
+    if (!Hal_StartCmd(ctx, 4)) return;
     Hal_Transfer32(ctx, word);
     Hal_EndTransfer(ctx);
 }
@@ -154,12 +218,10 @@ void Hal_WrCmdBuf(HalContext* ctx, const uint8_t* data, uint32_t length) {
     uint32_t remaining = (length + 3u) & ~3u;
     uint32_t sent = 0;
     while (remaining > 0) {
-        uint32_t space = Hal_Rd16(ctx, REG_CMDB_SPACE) & 0xFFCu;
-        // A faulted co-processor never frees space: the rest of the data is
-        // dropped and the caller's wait resets it.
-        if (space == 0 && Hal_Rd16(ctx, REG_CMD_READ) == kCoprocessorFault) return;
-        uint32_t chunk = space < remaining ? space : remaining;
-        Hal_StartCmdTransfer(ctx);
+        // Faulted: the rest of the data is dropped and the caller's wait resets it.
+        if (!WaitCmdSpace(ctx, 4)) return;
+        uint32_t chunk = g_cmdFree < remaining ? g_cmdFree : remaining;
+        OpenCmdFrame(ctx, chunk);
         for (uint32_t i = 0; i < chunk; ++i, ++sent)
             Hal_Transfer8(ctx, sent < length ? data[sent] : 0);
         Hal_EndTransfer(ctx);
@@ -176,7 +238,10 @@ uint16_t Hal_WaitCmdIdle(HalContext* ctx) {
             Hal_ResetCoprocessor(ctx);
             return 0;
         }
-        if (readOffset == writeOffset) return readOffset;
+        if (readOffset == writeOffset) {
+            g_cmdFree = kCmdRingSpace;
+            return readOffset;
+        }
     }
 }
 

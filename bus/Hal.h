@@ -45,8 +45,20 @@ void Hal_Init(HalContext* ctx);
 void Hal_StartWrite(HalContext* ctx, uint32_t address);
 // The caller receives the dummy bytes before the data.
 void Hal_StartRead(HalContext* ctx, uint32_t address);
-// Opens a stream of co-processor words at REG_CMDB_WRITE.
+// Opens a stream of co-processor words at REG_CMDB_WRITE, of any length and
+// without asking for ring space (the caller knows there is room).
 void Hal_StartCmdTransfer(HalContext* ctx);
+// Opens the REG_CMDB_WRITE frame of one command of `bytes` bytes (whole
+// words) once the ring has room for all of it, so that nothing unread is
+// overwritten.  The free space is kept as last read less what was written
+// since, and REG_CMDB_SPACE is read again only when the command does not fit
+// in it (then every millisecond until it fits); any other write that
+// touches the ring (RAM_CMD, its offsets, a co-processor reset, a stream of
+// Hal_StartCmdTransfer) and Hal_Init forget it.  False, with nothing
+// opened, when the command never fits: the co-processor faulted (the
+// caller's wait resets it), or it is longer than kCmdRingSpace, which prints
+// one line (repeats collapsed).
+bool Hal_StartCmd(HalContext* ctx, uint32_t bytes);
 void Hal_EndTransfer(HalContext* ctx);
 
 // Writing: sends and returns 0.  Otherwise: receives (lowest part first).
@@ -69,18 +81,22 @@ void Hal_HostCommand(HalContext* ctx, uint8_t command);
 // width 0-2, dummy 1 or 2; -1 (nothing sent) otherwise.
 int Hal_SetSpiWidth(HalContext* ctx, uint8_t width, uint8_t dummy);
 
-// One co-processor word in its own chip-select frame.
+// One co-processor word in its own chip-select frame, once it fits
+// (Hal_StartCmd; dropped on a faulted co-processor).
 void Hal_WrCmd32(HalContext* ctx, uint32_t word);
-// Streams a block to the co-processor in chunks of the free ring space.  The
+// Streams a block to the co-processor in chunks of the free ring space (the
+// same known free space as Hal_StartCmd; on a full ring it waits as that
+// does, and a fault drops the rest).  The
 // length is rounded up to a multiple of 4; the bytes past `length` are sent
 // as zeros (the buffer is never read beyond `length`).
 void Hal_WrCmdBuf(HalContext* ctx, const uint8_t* data, uint32_t length);
-// Polls REG_CMD_READ and REG_CMD_WRITE until equal; returns the read offset.
+// Polls REG_CMD_READ and REG_CMD_WRITE until equal (the whole ring is then
+// known free); returns the read offset.
 // No time limit; a co-processor fault (REG_CMD_READ 0xFFF) is reset with
 // Hal_ResetCoprocessor and ends the wait (returning 0).
 uint16_t Hal_WaitCmdIdle(HalContext* ctx);
 // Prints one line, holds REG_CPURESET, zeroes REG_CMD_READ and REG_CMD_WRITE
-// and releases the reset.
+// and releases the reset (the free space is read again before the next command).
 void Hal_ResetCoprocessor(HalContext* ctx);
 
 // Write frames opened so far (Hal_StartWrite and everything built on it):

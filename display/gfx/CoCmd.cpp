@@ -7,8 +7,15 @@
 
 namespace {
 
-// One command in one chip-select frame: command word, parameters and the
-// optional string; or the same bytes into the frame buffer.
+// The string's bytes as Hal_TransferString sends them: the text, its NUL and
+// zeros up to a whole word.
+uint32_t StringBytes(const char* text) {
+    return (static_cast<uint32_t>(static_cast<uint16_t>(std::strlen(text))) + 4u) & ~3u;
+}
+
+// One command in one chip-select frame, once the ring has room for it:
+// command word, parameters and the optional string; or the same bytes into
+// the frame buffer.
 void Send(const uint32_t* words, size_t count, const char* text = nullptr) {
     if (CmdBuffer_Collecting()) {
         for (size_t i = 0; i < count; ++i)
@@ -17,7 +24,8 @@ void Send(const uint32_t* words, size_t count, const char* text = nullptr) {
         return;
     }
     HalContext* ctx = Gfx_Hal();
-    Hal_StartCmdTransfer(ctx);
+    const uint32_t bytes = 4 * static_cast<uint32_t>(count) + (text ? StringBytes(text) : 0);
+    if (!Hal_StartCmd(ctx, bytes)) return;
     for (size_t i = 0; i < count; ++i)
         Hal_Transfer32(ctx, words[i]);
     if (text) Hal_TransferString(ctx, text);

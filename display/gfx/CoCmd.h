@@ -1,6 +1,7 @@
 // Co-processor command emitters.  Each command travels in one chip-select
-// frame on REG_CMDB_WRITE, or, while the frame loop collects its frame,
-// into the frame buffer (CmdBuffer.h).
+// frame on REG_CMDB_WRITE once the ring has room for all of it
+// (Hal_StartCmd), or, while the frame loop collects its frame, into the
+// frame buffer (CmdBuffer.h).
 #pragma once
 
 #include <cstdint>

@@ -17,8 +17,6 @@
 
 namespace {
 
-// The ring holds 4096 bytes; REG_CMDB_SPACE reads this much when it is empty.
-constexpr uint16_t kRingEmptySpace = 4092;
 // Between two reads while the co-processor still works on a sent frame.
 constexpr uint32_t kCoprocessorPollMs = 1;
 // The chip's system clock, which REG_PCLK divides into the pixel clock.
@@ -65,7 +63,7 @@ void WaitForCoprocessor(HalContext* ctx) {
 void WaitForCoprocessorPaced(HalContext* ctx) {
     g_idleRanInWait = false;
     for (;;) {
-        if (Hal_Rd16(ctx, REG_CMDB_SPACE) == kRingEmptySpace) return;
+        if (Hal_Rd16(ctx, REG_CMDB_SPACE) == kCmdRingSpace) return;
         if (Hal_Rd16(ctx, REG_CMD_READ) == kCoprocessorFault) {
             Hal_ResetCoprocessor(ctx);
             return;

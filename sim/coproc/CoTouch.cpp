@@ -26,8 +26,10 @@ CoStep Co_Calibrate(ChipModel& chip, const CoCall& call) {
     chip.AppendDisplayList(simdl::ColorRgb(0xFFFFFF));
     chip.AppendDisplayList(simdl::PointSize(5 * 16));
     chip.AppendDisplayList(simdl::Begin(simdl::kPoints));
-    chip.AppendDisplayList(
-        simdl::Vertex2f(simrender::kFrameWidth / 5 * 16, simrender::kFrameHeight / 5 * 16));
+    // A fifth of the way in on the screen the list draws on (240 x 320 in portrait).
+    const uint32_t rotate = chip.Register(REG_ROTATE);
+    chip.AppendDisplayList(simdl::Vertex2f(simrender::Rotate_LogicalWidth(rotate) / 5 * 16,
+                                           simrender::Rotate_LogicalHeight(rotate) / 5 * 16));
     chip.AppendDisplayList(simdl::End());
     chip.AppendDisplayList(simdl::RestoreContext());
     chip.AppendDisplayList(simdl::Display());

@@ -4,6 +4,7 @@
 #include "ChipAccess.h"
 #include "ChipRegisters.h"
 #include "Hal.h"
+#include "SimClock.h"
 #include "SimRig.h"
 #include "WireTrace.h"
 
@@ -223,12 +224,17 @@ TEST_F(BusWire, MemoryBlocksAndTransfersKeepTheState) {
     Hal_EndTransfer(&ctx);
 }
 
+// The free space is read before the first word only; the next word fits in
+// what that read left.
 TEST_F(BusWire, WrCmd32IsOneFrameAtCmdbWrite) {
     Hal_WrCmd32(&ctx, CMD_DLSTART);
-    ASSERT_EQ(Frames().size(), 1u);
-    EXPECT_EQ(Frames()[0].mosi, (Bytes{0xB0, 0x25, 0x78, 0x00, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(rig.chip.CmdWrite(), 4u);
-    EXPECT_EQ(rig.chip.CmdRead(), 4u);
+    Hal_WrCmd32(&ctx, 0x04FF0000);
+    ASSERT_EQ(Frames().size(), 3u);
+    EXPECT_EQ(Frames()[0].mosi, (Bytes{0x30, 0x25, 0x74, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(Frames()[1].mosi, (Bytes{0xB0, 0x25, 0x78, 0x00, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(Frames()[2].mosi, (Bytes{0xB0, 0x25, 0x78, 0x00, 0x00, 0xFF, 0x04}));
+    EXPECT_EQ(rig.chip.CmdWrite(), 8u);
+    EXPECT_EQ(rig.chip.CmdRead(), 8u);
 }
 
 // Frames at REG_CMDB_WRITE and the space reads before each.
@@ -275,6 +281,7 @@ TEST_F(BusWire, WrCmdBufRoundsUpToWholeWordsWithZeros) {
 TEST_F(BusWire, WrCmdBufChunksFollowTheFreeSpace) {
     // A busy co-processor: the ring drains only every few polls.
     rig.chip.Options().coprocessorBusyPolls = 3;
+    SimClock_Reset();
     Bytes block(8000); // 2000 words: fits the 2048-word display list
     // Display-list words only, so that the co-processor consumes them.
     for (size_t i = 0; i < block.size(); i += 4) {
@@ -286,14 +293,15 @@ TEST_F(BusWire, WrCmdBufChunksFollowTheFreeSpace) {
     EXPECT_EQ(f.sent, block);
     ASSERT_FALSE(f.chunks.empty());
     EXPECT_EQ(f.chunks.front(), 4092u);
-    bool sawEmpty = false;
     for (size_t c : f.chunks) {
         EXPECT_LE(c, 4092u);
+        EXPECT_GT(c, 0u) << "a full ring is polled, not written";
         EXPECT_EQ(c % 4, 0u);
-        sawEmpty |= c == 0;
     }
-    EXPECT_TRUE(sawEmpty); // a full ring gives an empty frame and another poll
-    EXPECT_EQ(f.spaceReads, f.chunks.size());
+    // Each chunk is what the last read left free; a full ring is read again
+    // after a pause, until it has room.
+    EXPECT_GT(f.spaceReads, f.chunks.size());
+    EXPECT_GE(SimClock_Now(), f.spaceReads - f.chunks.size()) << "a pause between polls";
     Hal_WaitCmdIdle(&ctx);
     EXPECT_EQ(rig.chip.CurrentFrame().dlWords.size(), block.size() / 4);
 }

@@ -1,4 +1,6 @@
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -133,17 +135,151 @@ TEST_F(CoprocessorFaultTest, WaitCmdIdleResetsAFaultedCoprocessorInsteadOfHangin
               "Co-processor fault, resetting the co-processor\n");
 }
 
-// A stream the co-processor faults on (a corrupt zlib file) fills the ring:
-// the bulk writer stops instead of polling for space for ever.
-TEST_F(CoprocessorFaultTest, BulkWriteStopsWhenTheFaultedRingIsFull) {
-    chip->InjectCoprocessorFault();
-    std::vector<uint8_t> data(3 * 4096, 0xA5);
-    Hal_WrCmdBuf(&hal, data.data(), uint32_t(data.size()));
-    EXPECT_TRUE(chip->CoprocessorFaulted());
+// A faulted co-processor frees no more space (a corrupt zlib stream, say):
+// each writer fills the ring to the last whole command and then drops what
+// follows instead of polling for space for ever or writing over it; the
+// wait resets the co-processor and the writers go on.
+TEST_F(CoprocessorFaultTest, WritersStopWhenTheFaultedRingIsFull) {
+    struct Case {
+        const char* name;
+        void (*write)(HalContext* hal);
+        uint32_t written; // ring bytes when the writer gives up
+    } cases[] = {
+        {"bulk stream",
+         [](HalContext* hal) {
+             std::vector<uint8_t> data(3 * 4096, 0xA5);
+             Hal_WrCmdBuf(hal, data.data(), uint32_t(data.size()));
+         },
+         4092},
+        {"display-list words",
+         [](HalContext*) {
+             for (int i = 0; i < 1100; ++i)
+                 Gfx_EmitDl(dl::ColorRgb(uint32_t(i)));
+         },
+         4092},
+        {"commands with a string (16 bytes)",
+         [](HalContext*) {
+             for (int i = 0; i < 300; ++i)
+                 CoCmd_Text(1, 2, 26, 0, "abc");
+         },
+         4080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t start = chip->CmdWrite();
+        chip->InjectCoprocessorFault();
+        c.write(&hal);
+        EXPECT_TRUE(chip->CoprocessorFaulted());
+        EXPECT_EQ((chip->CmdWrite() - start) & 0xFFF, c.written);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Hal_WaitCmdIdle(&hal), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Co-processor fault, resetting the co-processor\n");
+        CoCmd_FgColor(0x010203);
+        EXPECT_EQ(Hal_WaitCmdIdle(&hal), 8) << "the reset ring takes commands again";
+    }
+}
+
+// A co-processor that earns one word of work per `speed` bus bytes (0: it
+// runs at once) and works 8 more words on every command.
+class RingSpaceTest : public ChipFixture {
+  protected:
+    explicit RingSpaceTest(uint32_t speed) : speed(speed) {}
+    void Configure(ChipOptions& options) override {
+        options.coprocessorBusBytesPerWord = speed;
+        options.coprocessorCommandWords = speed ? 8 : 0;
+        options.recordTransactions = true;
+    }
+    size_t SpaceReads() const {
+        size_t reads = 0;
+        for (const BusTransaction& t : chip->Transactions())
+            reads +=
+                t.mosi.size() >= 3 && t.mosi[0] == 0x30 && t.mosi[1] == 0x25 && t.mosi[2] == 0x74;
+        return reads;
+    }
+    // One frame's worth of single commands, none collected: a display-list
+    // word, a colour command and a text each time, 5120 bytes in all.  The
+    // words the co-processor should log, in order, and the texts.
+    void LongFrame(std::vector<uint32_t>* words, std::vector<std::string>* texts) {
+        CoCmd_DlStart();
+        words->push_back(CMD_DLSTART);
+        for (int i = 0; i < 160; ++i) {
+            char text[8];
+            std::snprintf(text, sizeof text, "row %03d", i);
+            Gfx_EmitDl(dl::ColorRgb(uint32_t(i)));
+            CoCmd_FgColor(uint32_t(i) << 8);
+            CoCmd_Text(int16_t(i), int16_t(i), 16, 0, text);
+            words->insert(words->end(), {dl::ColorRgb(uint32_t(i)), CMD_FGCOLOR, CMD_TEXT});
+            texts->push_back(text);
+        }
+        Gfx_EmitDl(dl::Display());
+        words->push_back(dl::Display());
+    }
+    const uint32_t speed;
+};
+
+class SlowRingTest : public RingSpaceTest {
+  protected:
+    SlowRingTest() : RingSpaceTest(24) {}
+};
+
+class ImmediateRingTest : public RingSpaceTest {
+  protected:
+    ImmediateRingTest() : RingSpaceTest(0) {}
+};
+
+// More than a ring of single commands in one frame on a slow co-processor:
+// each waits for room, nothing unread is overwritten, every command arrives.
+TEST_F(SlowRingTest, SingleCommandsLongerThanTheRingWaitForSpace) {
+    std::vector<uint32_t> words;
+    std::vector<std::string> texts;
+    LongFrame(&words, &texts);
+    Hal_WaitCmdIdle(&hal);
+    EXPECT_EQ(chip->RingOverruns(), 0u);
+    EXPECT_FALSE(chip->CoprocessorFaulted());
+    EXPECT_GE(chip->RingBacklogPeak(), 4000u) << "the ring really filled";
+    EXPECT_EQ(chip->RingBytesConsumed(), 4u + 160 * 32 + 4);
+    EXPECT_EQ(Sequence(), words);
+    const auto got = Commands(CMD_TEXT);
+    ASSERT_EQ(got.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(got[i]->text, texts[i]);
+    EXPECT_EQ(Commands(CMD_FGCOLOR).back()->args[0], 159 << 8);
+    EXPECT_GT(SpaceReads(), 10u) << "the writer asked again while it waited";
+}
+
+// The free space is asked once and then counted down: a frame of 481
+// commands reads REG_CMDB_SPACE once per ring's worth, and not at all after
+// a wait that saw the ring drained.
+TEST_F(ImmediateRingTest, FreeSpaceIsReadOnlyWhenTheNextCommandDoesNotFit) {
+    std::vector<uint32_t> words;
+    std::vector<std::string> texts;
+    LongFrame(&words, &texts);
+    EXPECT_EQ(SpaceReads(), 2u) << "5128 bytes: 4092 known free at first, then read again";
+    Hal_WaitCmdIdle(&hal);
+    chip->ClearTransactions();
+    for (int i = 0; i < 100; ++i)
+        CoCmd_FgColor(uint32_t(i));
+    EXPECT_EQ(SpaceReads(), 0u) << "the drained ring is known to be free";
+    EXPECT_EQ(Commands(CMD_FGCOLOR).size(), 160u + 100);
+}
+
+// A command longer than the whole ring could never be written without
+// overwriting itself: it is dropped with one line, and the next one goes out.
+TEST_F(ImmediateRingTest, ACommandLongerThanTheRingIsRefusedWithOneLine) {
+    const std::string text(5000, 'x');
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Hal_WaitCmdIdle(&hal), 0);
+    CoCmd_Text(0, 0, 26, 0, text.c_str());
+    CoCmd_Text(0, 0, 26, 0, text.c_str());
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Co-processor fault, resetting the co-processor\n");
+              "Co-processor command of 5016 bytes is longer than the ring, not sent\n")
+        << "repeats are collapsed";
+    EXPECT_EQ(chip->CmdWrite(), 0u);
+    CoCmd_Text(0, 0, 26, 0, text.substr(0, 4000).c_str());
+    EXPECT_EQ(Hal_WaitCmdIdle(&hal), 4016) << "a text as long as the ring allows";
+    EXPECT_EQ(Commands(CMD_TEXT).size(), 1u);
+    EXPECT_FALSE(chip->CoprocessorFaulted());
+    EXPECT_EQ(chip->RingOverruns(), 0u);
 }
 
 } // namespace

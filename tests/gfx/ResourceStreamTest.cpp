@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include "ChipFixture.h"
+#include "CmdBuffer.h"
 #include "CoCmd.h"
+#include "DlWords.h"
+#include "PngWriter.h"
 #include "ResourceStream.h"
 
 namespace {
@@ -160,6 +163,82 @@ TEST_F(ResourceStreamTest, ReadStopsWhenTheFileShrinksUnderIt) {
     EXPECT_TRUE(g_shrunk);
     EXPECT_EQ(chip->Read8(0x400 + 511), 0xAB);
     EXPECT_EQ(chip->Read8(0x400 + 512 + 600), 0x00) << "nothing beyond what was read";
+}
+
+// An economy frame that uploads a picture in its middle, on a slow
+// co-processor (one word of work per 24 bus bytes, 8 more per command): the
+// words collected so far go out first, so many that the ring is still full
+// when they are all written, and the loader's command words and its stream
+// follow; each waits for ring space,
+// and the frame's words, the picture and the rest of the frame all arrive.
+class SlowUploadTest : public ResourceStreamTest {
+  protected:
+    void Configure(ChipOptions& options) override {
+        options.coprocessorBusBytesPerWord = 24;
+        options.coprocessorCommandWords = 8;
+    }
+};
+
+TEST_F(SlowUploadTest, AFlushLongerThanTheRingThenAnUploadWaitForSpace) {
+    // A 24 x 16 picture: zlib-compressed RGB565 for CMD_INFLATE, and the same
+    // colours as a PNG for CMD_LOADIMAGE.
+    std::vector<uint8_t> rgb, rgb565;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            const uint8_t r = uint8_t(x * 10), g = uint8_t(y * 16), b = uint8_t((x ^ y) * 8);
+            rgb.insert(rgb.end(), {r, g, b});
+            const uint16_t v = uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+            rgb565.insert(rgb565.end(), {uint8_t(v), uint8_t(v >> 8)});
+        }
+    }
+    uLongf packedLength = compressBound(rgb565.size());
+    std::vector<uint8_t> packed(packedLength);
+    ASSERT_EQ(compress2(packed.data(), &packedLength, rgb565.data(), rgb565.size(), 9), Z_OK);
+    packed.resize(packedLength);
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(simrender::Png_Encode(rgb.data(), 24, 16, 3, png));
+
+    struct Case {
+        const char* name;
+        int (*load)(HalContext*, uint32_t, const char*);
+        uint32_t command;
+        std::string path;
+    } cases[] = {
+        {"inflate", Resource_LoadInflate, CMD_INFLATE, Write("slow.z", packed)},
+        {"load image", Resource_LoadImage, CMD_LOADIMAGE, Write("slow.png", png)},
+    };
+    const uint32_t address = 0x10000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        chip->WriteBlock(address, std::vector<uint8_t>(rgb565.size(), 0).data(),
+                         uint32_t(rgb565.size()));
+        std::vector<uint32_t> before, after;
+        for (uint32_t i = 0; i < 1500; ++i)
+            before.push_back(dl::ColorRgb(i));
+        for (uint32_t i = 0; i < 20; ++i)
+            after.push_back(dl::ColorRgb(0x100000 + i));
+        CmdBuffer_SetCollecting(&hal);
+        CoCmd_DlStart();
+        for (uint32_t word : before)
+            Gfx_EmitDl(word);
+        ASSERT_EQ(c.load(&hal, address, c.path.c_str()), 1);
+        for (uint32_t word : after)
+            Gfx_EmitDl(word);
+        CmdBuffer_Send(&hal);
+        CmdBuffer_SetCollecting(nullptr);
+        Hal_WaitCmdIdle(&hal);
+
+        EXPECT_EQ(chip->RingOverruns(), 0u);
+        EXPECT_FALSE(chip->CoprocessorFaulted());
+        EXPECT_GE(chip->RingBacklogPeak(), 4000u) << "the flush filled the ring";
+        before.insert(before.end(), after.begin(), after.end());
+        EXPECT_EQ(DlSent(), before);
+        EXPECT_EQ(Commands(c.command).size(), 1u);
+        std::vector<uint8_t> got(rgb565.size());
+        chip->ReadBlock(address, got.data(), uint32_t(got.size()));
+        EXPECT_EQ(got, rgb565);
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
@@ -358,6 +360,25 @@ TEST_F(Coproc, CalibrateWaitsForTheScriptedTapsThenAnswersOne) {
     EXPECT_EQ(Result(1), 1u);
     EXPECT_EQ(chip.SwapCount(), swaps + 1); // the target screen was shown
     EXPECT_EQ(chip.Frames().back().Commands(0xFFFFFF15).size(), 1u);
+}
+
+// The target dot sits a fifth of the way into the logical screen, which is
+// 240 x 320 in portrait.
+TEST_F(Coproc, CalibrateDotFollowsTheLogicalScreen) {
+    struct Case {
+        uint32_t rotate;
+        int x, y;
+    } cases[] = {{0, 64, 48}, {1, 64, 48}, {2, 48, 64}, {7, 48, 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotate);
+        chip.SetRegister(REG_ROTATE, c.rotate);
+        Words({0xFFFFFF00, 0xFFFFFF15, 0});
+        Go();
+        ASSERT_TRUE(Idle());
+        const std::vector<uint32_t>& shown = chip.Frames().back().displayList;
+        EXPECT_NE(std::find(shown.begin(), shown.end(), simdl::Vertex2f(c.x * 16, c.y * 16)),
+                  shown.end());
+    }
 }
 
 TEST_F(Coproc, Snapshot2CopiesTheShownPixels) {

@@ -386,14 +386,14 @@ TEST_F(EconomyLoopTest, UnchangedFramesStayOnTheHostAndAChangeGoesOutAsOneBurst)
     for (const CoLogEntry& e : sent.entries)
         got.push_back(e.word);
     EXPECT_EQ(got, words);
-    // Free space, the burst of the seven words, and one read for the wait.
+    // The burst of the seven words and one read for the wait: the last wait
+    // found the ring empty, so the burst needs no read of the free space.
     const auto frames = BusFrames();
-    ASSERT_EQ(frames.size(), 3u);
-    EXPECT_TRUE(Reads(frames[0], REG_CMDB_SPACE));
-    EXPECT_EQ(frames[1].size(), 3u + 4 * words.size());
-    EXPECT_EQ((std::vector<uint8_t>(frames[1].begin(), frames[1].begin() + 3)),
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].size(), 3u + 4 * words.size());
+    EXPECT_EQ((std::vector<uint8_t>(frames[0].begin(), frames[0].begin() + 3)),
               (std::vector<uint8_t>{0xB0, 0x25, 0x78}));
-    EXPECT_TRUE(Reads(frames[2], REG_CMDB_SPACE));
+    EXPECT_TRUE(Reads(frames[1], REG_CMDB_SPACE));
 }
 
 // Anything that writes the chip outside the frame's words makes the next
