@@ -98,10 +98,11 @@ fi
 stage "build and tests (asan)"
 scripts/build.sh asan
 # The browser test drives the host build's unit; it runs there only.
-# The fault scenarios' frame-rate floor is lower under the sanitizers.
-export E2E_MIN_FPS=10
+# The fault scenarios' frame-rate floor is lower and their slowest-frame
+# bound higher under the sanitizers.
+export E2E_MIN_FPS=10 E2E_MAX_FRAME_MS=400
 run_ctest asan -LE browser || status=1
-unset E2E_MIN_FPS
+unset E2E_MIN_FPS E2E_MAX_FRAME_MS
 
 stage "soak (5 minutes, asan)"
 if scripts/soak.sh 0.0833 build/asan; then

@@ -55,10 +55,12 @@ grep -q '^Mount points file cut after 262144 bytes$' display.out ||
 grep -q '"text": "P:BRAVO FEC,y,19200"' texts.jsonl ||
     e2e_fail "the compatibility file after it did not load"
 # Frames went on: the slowest frame of every second.  Reading the whole line
-# stopped them for seconds; the bound leaves room for a loaded machine.
+# stopped them for seconds.  E2E_MAX_FRAME_MS (default 100) is raised for
+# the sanitizer builds, whose frames are several times slower.
 slowest=$(sed -n 's/.*"slowest_frame_us": \([0-9]*\).*/\1/p' stats.jsonl | sort -n | tail -1)
 [[ -n $slowest ]] || e2e_fail "no frame figures"
-((slowest < 1000000)) || e2e_fail "a frame took $slowest us while the file was read"
+max_ms=${E2E_MAX_FRAME_MS:-100}
+((slowest < max_ms * 1000)) || e2e_fail "a frame took $slowest us while the file was read (bound $max_ms ms)"
 kill -TERM "$DISPLAY_PID"
 e2e_display_ends 5
 echo "PASS: 256 MiB line cut at 262144 bytes; slowest frame $slowest us; later files loaded"
