@@ -12,6 +12,10 @@ namespace {
 
 // Between two reads of the free space while the co-processor works.
 constexpr uint32_t kCmdSpacePollMs = 1;
+// Polls without the read offset moving before the wait gives up: a chip that
+// stopped answering (every read 0) never frees space, and the frame loop
+// must go on.  No command the programs send takes the co-processor this long.
+constexpr uint32_t kCmdSpaceStallPolls = 2000;
 
 uint32_t g_writeFrames = 0;
 uint32_t g_coprocessorResets = 0;
@@ -21,6 +25,11 @@ uint32_t g_coprocessorResets = 0;
 // other write that touches the ring makes it 0 (unknown).
 uint32_t g_cmdFree = 0;
 RepeatedMessage g_tooLong{};
+RepeatedMessage g_stalled{};
+// The read offset at which the ring was found stalled, -1 when it is not:
+// while it stands there, commands are dropped at once instead of waiting
+// again for each of them.
+int32_t g_stalledAt = -1;
 
 bool TouchesRing(uint32_t address) {
     return (address >= RAM_CMD && address < RAM_CMD + RAM_CMD_SIZE) || address == REG_CMD_READ ||
@@ -50,6 +59,8 @@ void OpenRead(HalContext* ctx, uint32_t address) {
 void Hal_Init(HalContext* ctx) {
     g_cmdFree = 0;
     RepeatedMessage_Reset(&g_tooLong);
+    RepeatedMessage_Reset(&g_stalled);
+    g_stalledAt = -1;
     ctx->state = kHalIdle;
     ctx->spiWidth = 0;
     ctx->dummyBytes = 1;
@@ -173,8 +184,9 @@ namespace {
 
 // Waits until `bytes` fit in the known free space, asking REG_CMDB_SPACE
 // only when they do not fit yet; false when they never will: the command is
-// longer than the ring, or the co-processor faulted (it frees nothing more;
-// the caller's wait resets it).
+// longer than the ring, the co-processor faulted (it frees nothing more; the
+// caller's wait resets it), or its read offset stood still for
+// kCmdSpaceStallPolls polls (a chip that stopped answering; one line says so).
 bool WaitCmdSpace(HalContext* ctx, uint32_t bytes) {
     if (g_cmdFree >= bytes) return true;
     if (bytes > kCmdRingSpace) {
@@ -185,10 +197,30 @@ bool WaitCmdSpace(HalContext* ctx, uint32_t bytes) {
         if (RepeatedMessage_Check(&g_tooLong, line, TickTimer_Millis())) std::printf("%s\n", line);
         return false;
     }
-    for (;;) {
+    const char* const stalledLine = "Co-processor ring stays full, command not sent";
+    int32_t lastRead = -1;
+    for (uint32_t still = 0;; ++still) {
         Hal_Rd16(ctx, REG_CMDB_SPACE); // refreshes g_cmdFree
-        if (g_cmdFree >= bytes) return true;
-        if (Hal_Rd16(ctx, REG_CMD_READ) == kCoprocessorFault) return false;
+        if (g_cmdFree >= bytes) {
+            g_stalledAt = -1;
+            return true;
+        }
+        const uint16_t readOffset = Hal_Rd16(ctx, REG_CMD_READ);
+        if (readOffset == kCoprocessorFault) return false;
+        if (readOffset == g_stalledAt) { // still stalled: counted, not waited for
+            RepeatedMessage_Check(&g_stalled, stalledLine, TickTimer_Millis());
+            return false;
+        }
+        g_stalledAt = -1;
+        if (readOffset != lastRead) {
+            lastRead = readOffset;
+            still = 0;
+        } else if (still >= kCmdSpaceStallPolls) {
+            g_stalledAt = readOffset;
+            if (RepeatedMessage_Check(&g_stalled, stalledLine, TickTimer_Millis()))
+                std::printf("%s\n", stalledLine);
+            return false;
+        }
         MCU_DelayMs(kCmdSpacePollMs);
     }
 }

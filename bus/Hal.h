@@ -56,8 +56,10 @@ void Hal_StartCmdTransfer(HalContext* ctx);
 // touches the ring (RAM_CMD, its offsets, a co-processor reset, a stream of
 // Hal_StartCmdTransfer) and Hal_Init forget it.  False, with nothing
 // opened, when the command never fits: the co-processor faulted (the
-// caller's wait resets it), or it is longer than kCmdRingSpace, which prints
-// one line (repeats collapsed).
+// caller's wait resets it), it is longer than kCmdRingSpace, or the read
+// offset stood still for about two seconds of polls (a chip that stopped
+// answering); the last two print one line (repeats collapsed), and while the
+// offset stays where it stalled, commands are dropped without waiting.
 bool Hal_StartCmd(HalContext* ctx, uint32_t bytes);
 void Hal_EndTransfer(HalContext* ctx);
 

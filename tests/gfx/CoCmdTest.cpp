@@ -7,6 +7,7 @@
 #include "ChipFixture.h"
 #include "CoCmd.h"
 #include "DlWords.h"
+#include "SimClock.h"
 
 namespace {
 
@@ -178,6 +179,30 @@ TEST_F(CoprocessorFaultTest, WritersStopWhenTheFaultedRingIsFull) {
         CoCmd_FgColor(0x010203);
         EXPECT_EQ(Hal_WaitCmdIdle(&hal), 8) << "the reset ring takes commands again";
     }
+}
+
+// A chip that stops answering (powered down: every read is 0, REG_CMD_READ
+// never moves and never shows a fault) frees no space either: the first
+// writer that finds the ring full gives up after about two seconds of polls
+// with one line, the writers after it drop their commands at once while the
+// offset stands there, and the wait after them still returns, so the frame
+// loop goes on.
+TEST_F(CoprocessorFaultTest, AChipThatStopsAnsweringHoldsTheWritersUpOnlyOnce) {
+    GpioPin_Write(&g_busPins.pdN, 0); // PD_N low
+    testing::internal::CaptureStdout();
+    const uint64_t start = SimClock_Now();
+    for (int i = 0; i < 1100; ++i) // more than the 4092 bytes known free
+        Gfx_EmitDl(dl::ColorRgb(uint32_t(i)));
+    const uint64_t firstStall = SimClock_Now() - start;
+    for (int i = 0; i < 1100; ++i)
+        CoCmd_FgColor(uint32_t(i));
+    const uint64_t afterIt = SimClock_Now() - start - firstStall;
+    EXPECT_EQ(Hal_WaitCmdIdle(&hal), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Co-processor ring stays full, command not sent\n");
+    EXPECT_GE(firstStall, 1900u);
+    EXPECT_LE(firstStall, 2100u);
+    EXPECT_EQ(afterIt, 0u) << "no second wait while the offset stands still";
 }
 
 // A co-processor that earns one word of work per `speed` bus bytes (0: it
