@@ -229,6 +229,23 @@ void StartRecords(const DisplaySimOptions& options) {
     }
 }
 
+// The page's role in the screen set, as the page log names it.
+const char* RoleName(PageRole role) {
+    switch (role) {
+    case PageRole::Config:
+        return "config";
+    case PageRole::Status:
+        return "status";
+    case PageRole::Saver:
+        return "saver";
+    case PageRole::Info:
+        return "info";
+    case PageRole::Overlay:
+        return "overlay";
+    }
+    return "unknown";
+}
+
 } // namespace
 
 std::vector<SimText> DisplaySim_FrameTexts(const FrameRecord& frame, FontHandles* fonts) {
@@ -268,20 +285,24 @@ std::string DisplaySim_TextLogLine(uint32_t frame, uint64_t ms, const std::vecto
 }
 
 std::string DisplaySim_PageLogLine(uint32_t frame, uint64_t ms, bool withNavigation) {
-    std::string line = "{\"frame\": " + std::to_string(frame) + ", \"ms\": " + std::to_string(ms) +
-                       ", \"pages\": [";
-    bool first = true;
+    std::string names, roles;
     for (int slot = 1; slot <= kScreenSlotCount; ++slot) {
         const Widget* page = appObject.pages[slot];
         if (!page || !Widget_Has(page, kWidgetActive)) continue;
-        if (!first) line += ", ";
-        line += std::string("\"") + kScreenSet[slot].name + "\"";
-        first = false;
+        if (!names.empty()) {
+            names += ", ";
+            roles += ", ";
+        }
+        names += std::string("\"") + kScreenSet[slot].name + "\"";
+        roles += std::string("\"") + RoleName(kScreenSet[slot].role) + "\"";
     }
     const int splash = frameState.splashImage;
     const bool splashShown = splash >= 1 && splash <= 3 && navigation.saverPhase < 0;
-    line += "], \"edit\": " + std::to_string(int(navigation.editMode)) +
-            ", \"splash\": " + std::to_string(splashShown ? splash : 0);
+    std::string line = "{\"frame\": " + std::to_string(frame) + ", \"ms\": " + std::to_string(ms) +
+                       ", \"pages\": [" + names +
+                       "], \"edit\": " + std::to_string(int(navigation.editMode)) +
+                       ", \"splash\": " + std::to_string(splashShown ? splash : 0) +
+                       ", \"roles\": [" + roles + "]";
     if (!withNavigation) return line + "}";
     // Where the operator is: saver phase (-1 menu), menu entry, open
     // configuration screen (-1 none) and its focused field.

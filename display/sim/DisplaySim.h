@@ -46,10 +46,13 @@ std::vector<SimText> DisplaySim_FrameTexts(const FrameRecord& frame, FontHandles
 // One line of the text log: {"frame": N, "ms": T, "texts": [...]}.
 std::string DisplaySim_TextLogLine(uint32_t frame, uint64_t ms, const std::vector<SimText>& texts);
 
-// One line of the page log: {"frame": N, "ms": T, "pages": [...], "edit": E, "splash": S}
-// with the active pages by name in slot order, edit mode, and the splash
-// picture covering the screen (0 none).  With the navigation (the live
-// stream), also "nav": {"saver": P, "entry": N, "config": C, "focus": F}.
+// One line of the page log:
+//   {"frame": N, "ms": T, "pages": [...], "edit": E, "splash": S, "roles": [...]}
+// with the active pages by name in slot order, edit mode, the splash picture
+// covering the screen (0 none), and each page's role in the screen set, in
+// the order of "pages": "status", "config", "saver", "info" or "overlay".
+// With the navigation (the live stream), also
+// "nav": {"saver": P, "entry": N, "config": C, "focus": F}.
 std::string DisplaySim_PageLogLine(uint32_t frame, uint64_t ms, bool withNavigation = false);
 
 // The live stream is a sequence of records, each a header line and, for

@@ -1,4 +1,5 @@
-// Text inside the JSON lines of the -sim program's logs.
+// Text inside JSON strings: the -sim program's logs and the live view's
+// events (unit-web). Needs nothing but the standard library.
 #pragma once
 
 #include <string>
@@ -9,5 +10,5 @@
 // overlong sequence, an encoded surrogate or a value above U+10FFFF, 0xC0,
 // 0xC1, 0xF5..0xFF) is written as \u00XX of its own value, so the line stays
 // valid JSON and the byte can still be read (as the Latin-1 character of
-// that value, the same as the live view shows it).
+// that value) where U+FFFD would hide which byte it was.
 std::string JsonText_Escape(const std::string& text);

@@ -22,6 +22,9 @@ CASES = [
     (b"\xed\xa0\x80", "\u00ed\u00a0\u0080", None),   # encoded surrogate
     (b"\xf4\x90\x80\x80", "\u00f4\u0090\u0080\u0080", None),  # above U+10FFFF
     (b"\xe2\x82x", "\u00e2\u0082x", None),           # cut off before ASCII
+    (b"x\xe2\x82", "x\u00e2\u0082", None),           # three bytes cut off at the end
+    (b"x\xf0\x9f\x9b", "x\u00f0\u009f\u009b", None),  # four bytes cut off at the end
+    (b"\xf0\x80\x80\xaf", "\u00f0\u0080\u0080\u00af", None),  # overlong, four bytes
     ("N 47°12′ é €".encode(), "N 47°12′ é €", "N 47°12′ é €".encode()),
     ("\U0001F6F0".encode(), "\U0001F6F0", "\U0001F6F0".encode()),
     (b"\xc3\xa9\x80\xc3\xa9", "\u00e9\u0080\u00e9", b"\xc3\xa9"),

@@ -159,7 +159,6 @@ TEST(Encoding, Base64AndJson) {
         EXPECT_EQ(Base64_Encode(reinterpret_cast<const uint8_t*>(in.data()), in.size()), c.second)
             << c.first;
     }
-    EXPECT_EQ(Json_Escape("a\"b\\c\n\x01\xe9"), "a\\\"b\\\\c\\u000a\\u0001\\u00e9");
 }
 
 TEST(FrameRateTest, FromTwoRecords) {
@@ -753,6 +752,41 @@ TEST(TrafficJsonTest, KeyPressesBecomeKeys) {
         record.kind = c.kind;
         record.text = c.text;
         EXPECT_EQ(Traffic_Json(record, 3), c.json) << c.kind << " " << c.text;
+    }
+}
+
+// The traffic's text reaches the page as UTF-8 where it is UTF-8; quote,
+// backslash and control characters are escaped, and every byte of no valid
+// sequence becomes the \u00XX of its value.
+TEST(TrafficJsonTest, TextKeepsUtf8AndEscapesTheRest) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"@status_position,N 47 E 8 ~", "@status_position,N 47 E 8 ~"},
+        {"q\"b\\s\n\r\t\x01\x1f\x7f"s, "q\\\"b\\\\s\\n\\r\\t\\u0001\\u001f\x7f"},
+        {"a\0b"s, "a\\u0000b"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},                                   // 2 bytes
+        {"\xe2\x82\xac 5", "\xe2\x82\xac 5"},                             // 3 bytes
+        {"\xf0\x9f\x9b\xb0", "\xf0\x9f\x9b\xb0"},                         // 4 bytes
+        {"\xef\xbf\xbf\xf4\x8f\xbf\xbf", "\xef\xbf\xbf\xf4\x8f\xbf\xbf"}, // U+FFFF, U+10FFFF
+        {"\xc0\xaf", "\\u00c0\\u00af"},                                   // overlong "/"
+        {"\xe0\x80\xaf", "\\u00e0\\u0080\\u00af"},
+        {"\xf0\x80\x80\xaf", "\\u00f0\\u0080\\u0080\\u00af"},
+        {"\xed\xa0\x80", "\\u00ed\\u00a0\\u0080"},            // encoded surrogate
+        {"\xf4\x90\x80\x80", "\\u00f4\\u0090\\u0080\\u0080"}, // above U+10FFFF
+        {"a\x80-\xbf", "a\\u0080-\\u00bf"},                   // lone continuation bytes
+        {"\xf5\xfe\xff", "\\u00f5\\u00fe\\u00ff"},
+        {"x\xc3", "x\\u00c3"}, // cut at the end
+        {"x\xe2\x82", "x\\u00e2\\u0082"},
+        {"x\xf0\x9f\x9b", "x\\u00f0\\u009f\\u009b"},
+        {"\xe2\x82\xc3\xa9", "\\u00e2\\u0082\xc3\xa9"}, // cut before a whole one
+    };
+    for (const auto& [text, json] : cases) {
+        TrafficRecord record;
+        record.kind = "command";
+        record.text = text;
+        EXPECT_EQ(Traffic_Json(record, 3),
+                  "{\"kind\": \"command\", \"ms\": 3, \"text\": \"" + json + "\"}")
+            << text;
     }
 }
 

@@ -276,19 +276,18 @@ document.getElementById('filter').addEventListener('input', (e) => {
 });
 
 // --- what is shown ------------------------------------------------------------
-function kindOf(name) {
-  if (name === 'InfoPage') return 'information page';
-  if (name.startsWith('ScreenSaverPage')) return 'screen saver';
-  if (name.endsWith('ConfigPage')) return 'configuration page';
-  if (name === 'StatusBarPage') return 'status bar';
-  return 'status page';
-}
+// The display names each page's role (its screen set); the overlay (the
+// status bar) sits on every page and is left out of what is shown.
+const kRoleWords = {status: 'status page', config: 'configuration page', saver: 'screen saver',
+                    info: 'information page'};
 
 function showPages(p) {
-  const main = p.pages.filter((n) => n !== 'StatusBarPage');
+  const roles = p.roles || [];
+  const main = p.pages.filter((_, i) => roles[i] !== 'overlay');
+  const kinds = roles.filter((r) => r !== 'overlay').map((r) => kRoleWords[r] || r);
   const shown = p.splash ? ['splash picture ' + p.splash] : main;
   text('shown', shown.length ? shown.join(' over ') : 'nothing');
-  text('kind', p.splash ? 'splash' : (main.length ? main.map(kindOf).join(', ') : '\u2013'));
+  text('kind', p.splash ? 'splash' : (kinds.length ? kinds.join(', ') : '\u2013'));
   text('edit', p.edit ? 'editing a field' : 'not editing');
   text('pages', p.pages.join(', '));
   const n = p.nav;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "JsonText.h"
+
 namespace {
 
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
@@ -87,11 +89,11 @@ std::string Traffic_Json(const TrafficRecord& record, uint64_t ms) {
         record.text.compare(0, 7, "@input,") == 0) {
         const char key = record.text[7];
         kind = "key";
-        extra = std::string(", \"key\": \"") + Json_Escape(std::string(1, key)) +
+        extra = std::string(", \"key\": \"") + JsonText_Escape(std::string(1, key)) +
                 "\", \"name\": \"" + UnitKey_Name(key) + "\"";
     }
     return "{\"kind\": \"" + kind + "\", \"ms\": " + std::to_string(ms) + ", \"text\": \"" +
-           Json_Escape(record.text) + "\"" + extra + "}";
+           JsonText_Escape(record.text) + "\"" + extra + "}";
 }
 
 bool Json_Number(const std::string& json, const std::string& name, double* value) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -121,24 +120,6 @@ std::string Base64_Encode(const uint8_t* data, size_t size) {
         out += kDigits[(v >> 12) & 63];
         out += i + 1 < size ? kDigits[(v >> 6) & 63] : '=';
         out += '=';
-    }
-    return out;
-}
-
-std::string Json_Escape(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20 || c >= 0x7f) {
-            // Non-ASCII bytes too: the service's lines need not be UTF-8.
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", c);
-            out += code;
-        } else {
-            out += char(c);
-        }
     }
     return out;
 }

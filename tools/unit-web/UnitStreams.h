@@ -45,7 +45,6 @@ struct TrafficRecord {
 bool Traffic_Parse(const std::string& line, TrafficRecord* out);
 
 std::string Base64_Encode(const uint8_t* data, size_t size);
-std::string Json_Escape(const std::string& text);
 
 // Frames per second from two "rate" records; updates *last.
 class FrameRate {

@@ -28,6 +28,7 @@
 
 #include "BuildVersion.h"
 #include "EventHub.h"
+#include "JsonText.h"
 #include "UnitRun.h"
 #include "UnitStreams.h"
 #include "WebServer.h"
@@ -180,7 +181,7 @@ void Unit::Note(const std::string& kind, const std::string& text, uint64_t ms) {
 }
 
 void Unit::PublishService(const std::string& state) {
-    hub_.Publish("service", "{\"state\": \"" + Json_Escape(state) +
+    hub_.Publish("service", "{\"state\": \"" + JsonText_Escape(state) +
                                 "\", \"restarts\": " + std::to_string(restarts_) + "}");
 }
 
