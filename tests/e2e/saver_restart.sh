@@ -11,14 +11,14 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work"
 source "$here/e2e_lib.sh"
 
 # A key that moves nothing reloads the countdown with the 3 s delay; the
-# saver then steps only every 30 s, so that every "@current_screen" before
+# saver then steps only every 300 s, so that every "@current_screen" before
 # the real key comes from a connection.  The connection stays open until the
 # script kills the service or drops the link.
 for run in A B; do
     cat >"saver-$run.txt" <<END
 send @rtkmode,1
 send @screen_splash,0
-send @screen_saver,1,3,30,20
+send @screen_saver,1,3,300,20
 send @pos,51.1234567,-1.9876543,123.456,RUN-$run,0.012,0.020,14
 $([[ $run == A ]] && printf 'expect @appversion 10000\nkey x')
 wait 600000
@@ -46,6 +46,8 @@ connected_to_b() {
 e2e_service A 0 --scenario saver-A.txt --log commands-A.log
 e2e_display --port "$PORT" --text-log texts.jsonl --page-log pages.jsonl
 e2e_wait_for 20 pages.jsonl '"ScreenSaverPage' || e2e_fail "the saver never started"
+# The saver's start is reported to the service as well.
+e2e_wait_for 10 commands-A.log '^@current_screen,0$' 2 || e2e_fail "the saver's start was not reported"
 
 # A restart: the service killed, nobody listening for a while, a new one on
 # the same port.
