@@ -7,10 +7,16 @@
 
 namespace {
 
-// The string's bytes as Hal_TransferString sends them: the text, its NUL and
-// zeros up to a whole word.
-uint32_t StringBytes(const char* text) {
-    return (static_cast<uint32_t>(static_cast<uint16_t>(std::strlen(text))) + 4u) & ~3u;
+// Length of a command string as sent: 16 bits of strlen, as the chip's
+// commands take it.
+uint32_t StringLength(const char* text) {
+    return static_cast<uint16_t>(std::strlen(text));
+}
+
+// The bytes Hal_TransferString sends for a string of `length`: the text, its
+// NUL and zeros up to a whole word.
+uint32_t StringBytes(uint32_t length) {
+    return (length + 4u) & ~3u;
 }
 
 // One command in one chip-select frame, once the ring has room for it:
@@ -24,7 +30,8 @@ void Send(const uint32_t* words, size_t count, const char* text = nullptr) {
         return;
     }
     HalContext* ctx = Gfx_Hal();
-    const uint32_t bytes = 4 * static_cast<uint32_t>(count) + (text ? StringBytes(text) : 0);
+    const uint32_t bytes =
+        4 * static_cast<uint32_t>(count) + (text ? StringBytes(StringLength(text)) : 0);
     if (!Hal_StartCmd(ctx, bytes)) return;
     for (size_t i = 0; i < count; ++i)
         Hal_Transfer32(ctx, words[i]);
@@ -43,15 +50,12 @@ uint32_t U(int32_t v) {
 } // namespace
 
 void Hal_TransferString(HalContext* ctx, const char* text) {
-    uint16_t length = static_cast<uint16_t>(std::strlen(text));
-    uint32_t sent = static_cast<uint32_t>(length) + 1;
+    const uint32_t length = StringLength(text);
     for (uint32_t i = 0; i < length; ++i)
         Hal_Transfer8(ctx, static_cast<uint8_t>(text[i]));
-    Hal_Transfer8(ctx, 0);
-    while (sent % 4 != 0) {
-        Hal_Transfer8(ctx, 0);
-        ++sent;
-    }
+    const uint32_t padded = StringBytes(length);
+    for (uint32_t sent = length; sent < padded; ++sent)
+        Hal_Transfer8(ctx, 0); // the NUL and the padding
 }
 
 void CoCmd_DlStart() {
