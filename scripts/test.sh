@@ -113,9 +113,12 @@ else
 fi
 
 stage "build and tests (tsan)"
-# Only the suites labelled tsan (threads, sockets, signals) run here.
-scripts/build.sh tsan --target app_link_tests --target bus_tick_test --target controller_tests
+# Only the suites labelled tsan (threads, sockets, signals) run here, and
+# the converter's threaded runs, in process and through the program.
+scripts/build.sh tsan --target app_link_tests --target bus_tick_test --target controller_tests \
+  --target convert_cli_tests
 run_ctest tsan -L tsan || status=1
+run_ctest tsan -R '^(ConvertThreads|ConvertProgram)\.' || status=1
 
 stage "build and tests (arm)"
 scripts/build.sh arm

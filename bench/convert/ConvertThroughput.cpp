@@ -7,14 +7,19 @@
 // rows) and then the converter run it is compared with, so that both see the
 // same load on the machine. A row gives the median of the pairs' ratios and
 // their spread (lowest and highest), the median wall and processor times,
-// and the converter's peak resident size. The getc loop's own speed is
-// printed too: on a loaded machine it drops, and a goal is judged only when
-// it ran at full speed.
+// and the converter's peak resident size. The one-pass runs are held to the
+// fastest core (a virtual machine's cores need not run equally fast). A goal
+// is judged only when the machine was quiet: other work took less than 5 %
+// of its cores while the pairs ran (a baseline slowed by other work flatters
+// the converter); the speed-up of the threads also needs cores of even
+// speed. Every run writes a new destination, as a conversion into a new
+// file does.
 //
 //   bench_convert [--size MB] [--dense-size MB] [--pairs N] [--readme FILE]
 //       (defaults: 16 MB mixed, 100 MB dense, 5 pairs; --readme rewrites the
 //       table between the bench_convert markers in FILE)
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,7 +51,16 @@ struct Timing {
     long maxRssKb = 0;
 };
 
+// Keeps the calling thread (and what it starts) on one core.
+bool PinTo(int core) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(core, &set);
+    return sched_setaffinity(0, sizeof set, &set) == 0;
+}
+
 // Runs a program with its standard output and error sent to the given files.
+// A core given (0 and up), the program runs on that core only.
 //
 // The child is made with fork, not posix_spawn: posix_spawn shares the
 // parent's memory until the exec (vfork), and the kernel carries the peak
@@ -54,7 +68,7 @@ struct Timing {
 // ru_maxrss, so every program would report at least this benchmark's own
 // peak. After a fork only the few pages the child has copied count.
 Timing RunTimed(const std::vector<std::string>& args, const char* stdoutPath,
-                const char* stderrPath) {
+                const char* stderrPath, int core = -1) {
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (const std::string& a : args)
@@ -71,6 +85,7 @@ Timing RunTimed(const std::vector<std::string>& args, const char* stdoutPath,
         const int out = open(stdoutPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(stderrPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+        if (core >= 0 && !PinTo(core)) _exit(126);
         close(out);
         close(err);
         execv(argv[0], argv.data());
@@ -109,21 +124,90 @@ struct Pairs {
     std::vector<double> ratio;    // baseline wall / run wall
     std::vector<double> cpuRatio; // baseline cpu / run cpu
     std::vector<double> baseWall, runWall, runCpu;
+    std::vector<double> steadyRatio; // the ratios of the pairs run on steady cores
     long maxRssKb = 0;
     bool failed = false;
 };
 
+// A goal is held against the median of at least this many steady pairs.
+constexpr size_t kSteadyPairsNeeded = 3;
+
+// Before every timed run the destination is removed and the file system
+// synced, untimed: replacing the last run's output would otherwise charge
+// the run with freeing it (a rename over a 230 MB file takes about 0.15 s
+// here), and its freed blocks would be settled in the middle of the next run.
+Timing RunFresh(const std::vector<std::string>& args, const std::string& destination,
+                const std::string& err, int core) {
+    unlink(destination.c_str());
+    sync();
+    return RunTimed(args, "/dev/null", err.c_str(), core);
+}
+
+// How fast each core runs a fixed chain of integer steps, as a share of the
+// fastest (1 for it). On a virtual machine a core can share its processor
+// with other guests' work that the guest cannot see; such a core shows up
+// here as slower than the others.
+std::vector<double> CoreSpeeds() {
+    constexpr int kSteps = 5000000; // about 10 ms on a quick core
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    cpu_set_t before;
+    sched_getaffinity(0, sizeof before, &before);
+    std::vector<double> best(static_cast<size_t>(cores), 1e9);
+    for (int round = 0; round < 2; ++round) {
+        for (int core = 0; core < cores; ++core) {
+            if (!PinTo(core)) continue;
+            const double start = Now();
+            uint64_t x = static_cast<uint64_t>(round);
+            for (int i = 0; i < kSteps; ++i)
+                x = x * 6364136223846793005u + 1442695040888963407u;
+            const double took = Now() - start;
+            volatile uint64_t sink = x;
+            (void)sink;
+            best[static_cast<size_t>(core)] = std::min(best[static_cast<size_t>(core)], took);
+        }
+    }
+    sched_setaffinity(0, sizeof before, &before);
+    const double fastest = *std::min_element(best.begin(), best.end());
+    std::vector<double> speeds;
+    for (const double t : best)
+        speeds.push_back(fastest / t);
+    return speeds;
+}
+
+// Which runs of a pair are held to the fastest core: both halves of a
+// one-pass pair, so that they run on the same core whatever the others do;
+// only the baseline of a pair whose run uses every core.
+enum class Pinning {
+    kBoth,         // one-pass runs against the getc loop
+    kBaselineOnly, // the one pass against a run that uses every core
+};
+
+// Every pair is framed by a measure of the cores' speeds: the pinned runs
+// go to the fastest core, and the pair counts as steady when the cores it
+// used (that core, or every core for a run that uses them all) ran at least
+// 90 % as fast as the fastest both before and after it.
 Pairs RunPairs(const std::vector<std::string>& base, const std::vector<std::string>& run, int pairs,
-               const std::string& err) {
+               const std::string& destination, const std::string& err, Pinning pinning) {
     Pairs p;
     for (int i = 0; i < pairs; ++i) {
-        const Timing a = RunTimed(base, "/dev/null", err.c_str());
-        const Timing b = RunTimed(run, "/dev/null", err.c_str());
+        const std::vector<double> before = CoreSpeeds();
+        const int core =
+            static_cast<int>(std::max_element(before.begin(), before.end()) - before.begin());
+        const Timing a = RunFresh(base, destination, err, core);
+        const Timing b = RunFresh(run, destination, err, pinning == Pinning::kBoth ? core : -1);
+        const std::vector<double> after = CoreSpeeds();
         if (a.wall <= 0 || b.wall <= 0) {
             p.failed = true;
             return p;
         }
+        double slowest =
+            std::min(before[static_cast<size_t>(core)], after[static_cast<size_t>(core)]);
+        if (pinning == Pinning::kBaselineOnly) {
+            slowest = std::min(*std::min_element(before.begin(), before.end()),
+                               *std::min_element(after.begin(), after.end()));
+        }
         p.ratio.push_back(a.wall / b.wall);
+        if (slowest >= 0.9) p.steadyRatio.push_back(a.wall / b.wall);
         p.cpuRatio.push_back(a.cpu > 0 && b.cpu > 0 ? a.cpu / b.cpu : 0);
         p.baseWall.push_back(a.wall);
         p.runWall.push_back(b.wall);
@@ -140,6 +224,51 @@ std::string LoadAverage() {
     return one.empty() ? "?" : one + " / " + five;
 }
 
+// Processor time the whole machine has spent busy since it started (user,
+// nice, system, interrupts and time taken by the hypervisor), in seconds;
+// negative when /proc/stat cannot be read.
+double MachineBusySeconds() {
+    std::ifstream in("/proc/stat");
+    std::string cpu;
+    unsigned long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0,
+                       steal = 0;
+    in >> cpu >> user >> nice >> system >> idle >> iowait >> irq >> softirq >> steal;
+    if (!in || cpu != "cpu") return -1;
+    return static_cast<double>(user + nice + system + irq + softirq + steal) /
+           static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double RusageSeconds(int who) {
+    struct rusage usage {};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// What the machine did besides this bench and its runs: the busy time of
+// every core less the bench's own and its children's, as a share of all
+// the cores' time. A ratio is held against a goal only when this is small;
+// a baseline slowed by other work would flatter the converter.
+class OtherWork {
+  public:
+    OtherWork()
+        : busy_(MachineBusySeconds()), self_(RusageSeconds(RUSAGE_SELF)),
+          children_(RusageSeconds(RUSAGE_CHILDREN)), wall_(Now()) {}
+
+    // Negative when it cannot be told.
+    double Share(unsigned cores) const {
+        const double busy = MachineBusySeconds();
+        if (busy_ < 0 || busy < 0) return -1;
+        const double ours =
+            RusageSeconds(RUSAGE_SELF) - self_ + RusageSeconds(RUSAGE_CHILDREN) - children_;
+        const double other = busy - busy_ - ours;
+        return std::max(0.0, other) / ((Now() - wall_) * cores);
+    }
+
+  private:
+    double busy_, self_, children_, wall_;
+};
+
 struct Row {
     std::string what, input, against;
     double mb;
@@ -148,9 +277,9 @@ struct Row {
 
 std::string Table(const std::vector<Row>& rows) {
     std::ostringstream t;
-    t << "| run | input | MB | against | median ratio | spread | median wall s | MB/s | "
-         "median cpu s | cpu ratio | peak RSS |\n"
-         "|---|---|---|---|---|---|---|---|---|---|---|\n";
+    t << "| run | input | MB | against | median ratio | spread | steady pairs | their median | "
+         "median wall s | MB/s | median cpu s | cpu ratio | peak RSS |\n"
+         "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     char line[512];
     for (const Row& r : rows) {
         const auto lo = *std::min_element(r.p.ratio.begin(), r.p.ratio.end());
@@ -159,13 +288,16 @@ std::string Table(const std::vector<Row>& rows) {
         const bool speedup = r.against != "getc loop";
         const char* unit = speedup ? "x" : "%";
         const double k = speedup ? 1 : 100;
+        char steady[32] = "–";
+        if (!r.p.steadyRatio.empty())
+            std::snprintf(steady, sizeof steady, "%.2f %s", k * Median(r.p.steadyRatio), unit);
         std::snprintf(line, sizeof line,
-                      "| %s | %s | %.1f | %s | %.2f %s | %.2f – %.2f %s | %.3f | %.1f | %.3f | "
-                      "%.2f %s | %.1f MB |\n",
+                      "| %s | %s | %.1f | %s | %.2f %s | %.2f – %.2f %s | %zu of %zu | %s | %.3f | "
+                      "%.1f | %.3f | %.2f %s | %.1f MB |\n",
                       r.what.c_str(), r.input.c_str(), r.mb, r.against.c_str(),
-                      k * Median(r.p.ratio), unit, k * lo, k * hi, unit, wall, r.mb / wall,
-                      Median(r.p.runCpu), k * Median(r.p.cpuRatio), unit,
-                      static_cast<double>(r.p.maxRssKb) / 1024.0);
+                      k * Median(r.p.ratio), unit, k * lo, k * hi, unit, r.p.steadyRatio.size(),
+                      r.p.ratio.size(), steady, wall, r.mb / wall, Median(r.p.runCpu),
+                      k * Median(r.p.cpuRatio), unit, static_cast<double>(r.p.maxRssKb) / 1024.0);
         t << line;
     }
     return t.str();
@@ -246,6 +378,7 @@ int main(int argc, char** argv) {
         const double asciiMb = SizeMb(denseAscii);
         if (mixedMb < 0 || denseMbActual < 0 || asciiMb < 0) break;
         const std::string loadBefore = LoadAverage();
+        const OtherWork otherWork;
 
         const std::string getc = "getc loop";
         const auto loop = [](const std::string& file) {
@@ -258,25 +391,30 @@ int main(int argc, char** argv) {
                                             direction,           file, out};
         };
         std::vector<Row> rows;
-        rows.push_back({"QuillonConvert -a", "mixed", getc, mixedMb,
-                        RunPairs(loop(mixed), convert("-a", "1", mixed), pairs, err)});
-        rows.push_back({"QuillonConvert -b", "mixed", getc, mixedMb,
-                        RunPairs(loop(mixed), convert("-b", "1", mixed), pairs, err)});
-        rows.push_back({"QuillonConvert -a", "dense binary", getc, denseMbActual,
-                        RunPairs(loop(dense), convert("-a", "1", dense), pairs, err)});
+        rows.push_back(
+            {"QuillonConvert -a", "mixed", getc, mixedMb,
+             RunPairs(loop(mixed), convert("-a", "1", mixed), pairs, out, err, Pinning::kBoth)});
+        rows.push_back(
+            {"QuillonConvert -b", "mixed", getc, mixedMb,
+             RunPairs(loop(mixed), convert("-b", "1", mixed), pairs, out, err, Pinning::kBoth)});
+        rows.push_back(
+            {"QuillonConvert -a", "dense binary", getc, denseMbActual,
+             RunPairs(loop(dense), convert("-a", "1", dense), pairs, out, err, Pinning::kBoth)});
         rows.push_back({"QuillonConvert -b", "dense ASCII", getc, asciiMb,
-                        RunPairs(loop(denseAscii), convert("-b", "1", denseAscii), pairs, err)});
+                        RunPairs(loop(denseAscii), convert("-b", "1", denseAscii), pairs, out, err,
+                                 Pinning::kBoth)});
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         std::vector<std::string> counts = {"2"};
         if (cores > 2) counts.push_back(std::to_string(cores));
         for (const std::string& n : counts) {
             const std::string what = "QuillonConvert -j " + n;
+            rows.push_back({what + " -a", "dense binary", "-j 1", denseMbActual,
+                            RunPairs(convert("-a", "1", dense), convert("-a", n.c_str(), dense),
+                                     pairs, out, err, Pinning::kBaselineOnly)});
             rows.push_back(
-                {what + " -a", "dense binary", "-j 1", denseMbActual,
-                 RunPairs(convert("-a", "1", dense), convert("-a", n.c_str(), dense), pairs, err)});
-            rows.push_back({what + " -b", "dense ASCII", "-j 1", asciiMb,
-                            RunPairs(convert("-b", "1", denseAscii),
-                                     convert("-b", n.c_str(), denseAscii), pairs, err)});
+                {what + " -b", "dense ASCII", "-j 1", asciiMb,
+                 RunPairs(convert("-b", "1", denseAscii), convert("-b", n.c_str(), denseAscii),
+                          pairs, out, err, Pinning::kBaselineOnly)});
         }
         bool failed = false;
         for (const Row& r : rows)
@@ -290,35 +428,43 @@ int main(int argc, char** argv) {
         for (const double w : rows[3].p.baseWall)
             baseline.push_back(asciiMb / w);
         const double baselineMbs = Median(baseline);
-        // About 720 MB/s on the machine the goals were set on, when quiet;
-        // well below it the loop shares its core (or the machine is slower)
-        // and the ratios cannot be held against the goals.
-        constexpr double kQuietBaselineMbs = 600;
-        const bool quiet = baselineMbs >= kQuietBaselineMbs;
+        // Quiet: other work took less than 5 % of the cores while the pairs
+        // ran. A goal is then held against the median of the row's steady
+        // pairs, when it has enough of them. The getc loop's own speed
+        // depends on the machine (about 720 MB/s where the goals were set,
+        // about 440 MB/s on the development VM of December 2026), so it is
+        // shown, not judged.
+        const double otherShare = otherWork.Share(cores);
+        const bool quiet = otherShare >= 0 && otherShare < 0.05;
         const std::string loadAfter = LoadAverage();
 
-        char heading[512];
+        char heading[768];
         std::snprintf(heading, sizeof heading,
-                      "%d pairs run back to back (baseline, then converter); %u cores; load "
-                      "average %s before, %s after; getc loop on the dense logs: median %.0f MB/s "
-                      "(%s)\n\n",
-                      pairs, cores, loadBefore.c_str(), loadAfter.c_str(), baselineMbs,
-                      quiet ? "full speed"
-                            : "below 600 MB/s: a busy or slower machine, goals not judged");
+                      "%d pairs run back to back (baseline, then converter; the one-pass runs "
+                      "on the fastest core of the moment, the thread rows' converter on every "
+                      "core; steady: the cores used ran at 90 %% or more of the fastest's speed "
+                      "before and after the pair); load average %s before, %s after; other work "
+                      "on the machine during the runs: %.1f %% of its time (%s); getc loop on "
+                      "the dense logs: median %.0f MB/s\n\n",
+                      pairs, loadBefore.c_str(), loadAfter.c_str(), 100 * otherShare,
+                      quiet ? "quiet" : "not quiet, or not known: goals not judged", baselineMbs);
         const std::string table = Table(rows);
-        const double toAscii = Median(rows[2].p.ratio);
-        const double toBinary = Median(rows[3].p.ratio);
-        const double threadsA = Median(rows[4].p.ratio);
-        const double threadsB = Median(rows[5].p.ratio);
-        auto judged = [quiet](bool met) { return !quiet ? "not judged" : met ? "met" : "NOT met"; };
+        const auto judged = [quiet](const Row& row, double goal) {
+            if (!quiet || row.p.steadyRatio.size() < kSteadyPairsNeeded) return "not judged";
+            return Median(row.p.steadyRatio) >= goal ? "met" : "NOT met";
+        };
+        const auto figure = [](const Row& row) {
+            return Median(row.p.steadyRatio.size() >= kSteadyPairsNeeded ? row.p.steadyRatio
+                                                                         : row.p.ratio);
+        };
         char goals[512];
         std::snprintf(goals, sizeof goals,
-                      "\nGoals (dense logs): to ASCII >= 50 %% of the getc loop: %.1f %% (%s); "
-                      "to binary >= 75 %%: %.1f %% (%s); -j 2 >= 1.6 x the one pass: %.2f x and "
-                      "%.2f x (%s)\n",
-                      100 * toAscii, judged(toAscii >= 0.5), 100 * toBinary,
-                      judged(toBinary >= 0.75), threadsA, threadsB,
-                      judged(threadsA >= 1.6 && threadsB >= 1.6));
+                      "\nGoals (dense logs, median of the steady pairs): to ASCII >= 50 %% of the "
+                      "getc loop: %.1f %% (%s); to binary >= 75 %%: %.1f %% (%s); -j 2 >= 1.6 x "
+                      "the one pass: %.2f x (%s) and %.2f x (%s)\n",
+                      100 * figure(rows[2]), judged(rows[2], 0.5), 100 * figure(rows[3]),
+                      judged(rows[3], 0.75), figure(rows[4]), judged(rows[4], 1.6), figure(rows[5]),
+                      judged(rows[5], 1.6));
         const std::string text = heading + table + goals;
         std::fputs(text.c_str(), stdout);
         if (!readme.empty() && !WriteReadme(readme, text)) {

@@ -1,5 +1,6 @@
 // The threaded conversion: the calling thread reads the input piece by piece
-// and writes the converted pieces in order; the workers convert.
+// and writes the converted pieces in order, converting pieces itself while
+// the next one to write is not ready; the workers convert.
 
 #define _FILE_OFFSET_BITS 64 // files beyond 2 GiB on the 32-bit board
 
@@ -57,10 +58,22 @@ bool binaryFrameAt(const uint8_t* b, size_t available) {
            __C_QuillonCalcChecksumBin(b, length) == 0;
 }
 
+// A piece converted with fresh framers into its slot's chunk.
+void ConvertPiece(const ConvertSettings& s, ConvertEngine* engine, ConvertFramerState* fresh,
+                  Slot* slot) {
+    ConvertRun_FreshFramers(slot->previous, fresh);
+    ConvertRun_Chunk(s, engine, *fresh, slot->input.data(), slot->length, &slot->chunk);
+}
+
+// The workers, and the queue of pieces waiting for one. The calling thread
+// converts pieces too while the piece it is to write next is not ready, so
+// a run with N threads has N - 1 workers: no more threads than cores, and
+// no worker is pushed off its core whenever the caller wakes up to read or
+// write.
 class Pool {
   public:
-    Pool(const ConvertSettings& s, int threads) : s_(s) {
-        for (int i = 0; i < threads; ++i)
+    Pool(const ConvertSettings& s, int workers) : s_(s) {
+        for (int i = 0; i < workers; ++i)
             workers_.emplace_back([this] { Work(); });
     }
 
@@ -86,12 +99,32 @@ class Pool {
         wake_.notify_one();
     }
 
-    void Wait(Slot* slot) {
-        std::unique_lock<std::mutex> hold(lock_);
-        done_.wait(hold, [slot] { return slot->ready; });
+    // Returns when slot is converted, converting waiting pieces (slot
+    // among them, when no worker has taken it) on the calling thread with
+    // its engine in the meantime.
+    void Finish(Slot* slot, ConvertEngine* engine, ConvertFramerState* fresh) {
+        for (;;) {
+            Slot* piece = nullptr;
+            {
+                std::unique_lock<std::mutex> hold(lock_);
+                done_.wait(hold, [this, slot] { return slot->ready || !queue_.empty(); });
+                if (slot->ready) return;
+                piece = Take();
+            }
+            ConvertPiece(s_, engine, fresh, piece);
+            std::lock_guard<std::mutex> hold(lock_);
+            piece->ready = true;
+        }
     }
 
   private:
+    // The oldest waiting piece; the lock is held.
+    Slot* Take() {
+        Slot* slot = queue_.front();
+        queue_.pop_front();
+        return slot;
+    }
+
     void Work() {
         std::unique_ptr<ConvertEngine, void (*)(ConvertEngine*)> engine(ConvertEngine_New(),
                                                                         ConvertEngine_Delete);
@@ -102,12 +135,9 @@ class Pool {
                 std::unique_lock<std::mutex> hold(lock_);
                 wake_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
                 if (queue_.empty()) return;
-                slot = queue_.front();
-                queue_.pop_front();
+                slot = Take();
             }
-            ConvertRun_FreshFramers(slot->previous, fresh.get());
-            ConvertRun_Chunk(s_, engine.get(), *fresh, slot->input.data(), slot->length,
-                             &slot->chunk);
+            ConvertPiece(s_, engine.get(), fresh.get(), slot);
             {
                 std::lock_guard<std::mutex> hold(lock_);
                 slot->ready = true;
@@ -215,9 +245,10 @@ void ConvertThreads_Run(const ConvertSettings& s, const ConvertStreams& io, int 
                                                                     ConvertEngine_Delete);
     // Where the framers stood at the end of the piece last written.
     std::unique_ptr<ConvertFramerState> carried(new ConvertFramerState);
+    std::unique_ptr<ConvertFramerState> fresh(new ConvertFramerState);
     ConvertRun_FreshFramers(0, carried.get());
     Reader reader(io.input);
-    Pool pool(s, threads);
+    Pool pool(s, threads - 1);
     size_t read = 0;
     size_t written = 0;
     bool more = true;
@@ -231,7 +262,7 @@ void ConvertThreads_Run(const ConvertSettings& s, const ConvertStreams& io, int 
         }
         if (written == read) break;
         Slot* slot = slots[written % inFlight].get();
-        pool.Wait(slot);
+        pool.Finish(slot, engine.get(), fresh.get());
         if (reader.error() != 0) {
             ++written; // nothing more is written after a read error
             continue;

@@ -14,7 +14,7 @@
 int ConvertThreads_Count(int64_t requested);
 
 // Like ConvertRun_Loop over the whole input (no limit, no date mode, not
-// forever), with `threads` workers.
+// forever), with `threads` threads converting, the calling one among them.
 void ConvertThreads_Run(const ConvertSettings& settings, const ConvertStreams& streams, int threads,
                         ConvertCounters* counters, ConvertProgress progress = nullptr,
                         void* progressContext = nullptr);

@@ -247,7 +247,7 @@ TEST(ConvertThreads, ThreadedRunsGiveTheOnePass) {
             const Outcome one = onePass(input, s, true);
             for (const size_t piece : {size_t{1}, size_t{97}, size_t{4096}, size_t{1} << 20}) {
                 ConvertThreads_SetPieceSize(piece);
-                for (const int threads : {2, 3}) {
+                for (const int threads : {1, 2, 3}) {
                     expectSame(threaded(input, s, threads, true), one,
                                name(s) + " piece " + std::to_string(piece) + " threads " +
                                    std::to_string(threads));
