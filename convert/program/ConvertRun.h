@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ConvertSettings.h"
@@ -106,10 +109,25 @@ struct ConvertNote {
     unsigned long messages;
 };
 
+// Bytes of a buffer that is written before it is read: growing it leaves
+// the new bytes as they come instead of zeroing them first (megabytes at
+// the start of a threaded run, on the thread that has to read the input).
+template <typename T> struct UninitializedAllocator : std::allocator<T> {
+    template <typename U> struct rebind { using other = UninitializedAllocator<U>; };
+    UninitializedAllocator() = default;
+    template <typename U> UninitializedAllocator(const UninitializedAllocator<U>&) {}
+    template <typename U> void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using ConvertBytes = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
+
 // The conversion of one piece: its output, its messages in order, its own
 // counts and where the framers stand at its end.
 struct ConvertChunk {
-    std::vector<uint8_t> output;
+    ConvertBytes output;
     size_t outputLength = 0;
     std::string text;
     std::vector<ConvertNote> notes;

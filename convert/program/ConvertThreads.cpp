@@ -28,10 +28,10 @@ size_t g_reconverted = 0; // pieces of the last run converted again
 
 // The cut is looked for in this many bytes after the nominal end; a frame
 // found there must lie whole in the read data.
-constexpr size_t kSearch = 4 * kQuillonBufferSize;
+constexpr size_t kSearch = 2 * kQuillonBufferSize;
 
 struct Slot {
-    std::vector<uint8_t> input;
+    ConvertBytes input;
     size_t length = 0;
     uint8_t previous = 0; // the byte before the piece
     ConvertChunk chunk;
