@@ -39,11 +39,13 @@ namespace {
 
 // The one pass: its engine, its input block and the area its output to a
 // file collects in.  Output to a destination file goes out in large writes:
-// a write call per frame costs about as much as converting a short frame.
-// Each conversion still gets a window of kQuillonBufferSize bytes.
+// a write call per frame costs about as much as converting a short frame,
+// and blocks of 256 KiB both ways took a twentieth off a dense log's
+// conversion against 64 KiB (larger ones gained nothing more).  Each
+// conversion still gets a window of kQuillonBufferSize bytes.
 ConvertEngine g_engine;
-uint8_t inputBlock[1 << 16];
-uint8_t stagedOutput[4 * (kQuillonBufferSize + 1)];
+uint8_t inputBlock[1 << 18];
+uint8_t stagedOutput[16 * (kQuillonBufferSize + 1)];
 
 constexpr size_t kWindow = kQuillonBufferSize + 1;
 
