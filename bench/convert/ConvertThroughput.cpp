@@ -15,9 +15,12 @@
 // speed. Every run writes a new destination, as a conversion into a new
 // file does.
 //
-//   bench_convert [--size MB] [--dense-size MB] [--pairs N] [--readme FILE]
-//       (defaults: 16 MB mixed, 100 MB dense, 5 pairs; --readme rewrites the
-//       table between the bench_convert markers in FILE)
+//   bench_convert [--size MB] [--dense-size MB] [--pairs N] [--quiet-getc MB/s]
+//                 [--readme FILE]
+//       (defaults: 16 MB mixed, 100 MB dense, 5 pairs; --quiet-getc: the
+//       getc loop's speed on this machine when it is quiet, below 90 % of
+//       which a pair is not steady; --readme rewrites the table between the
+//       bench_convert markers in FILE)
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -124,6 +127,8 @@ struct Pairs {
     std::vector<double> ratio;    // baseline wall / run wall
     std::vector<double> cpuRatio; // baseline cpu / run cpu
     std::vector<double> baseWall, runWall, runCpu;
+    std::vector<double> coreTime;    // the slowest time of the pair's cores (CoreTimes)
+    double fastestCore = 1e9;        // the quickest time of any core around the pairs
     std::vector<double> steadyRatio; // the ratios of the pairs run on steady cores
     long maxRssKb = 0;
     bool failed = false;
@@ -143,11 +148,11 @@ Timing RunFresh(const std::vector<std::string>& args, const std::string& destina
     return RunTimed(args, "/dev/null", err.c_str(), core);
 }
 
-// How fast each core runs a fixed chain of integer steps, as a share of the
-// fastest (1 for it). On a virtual machine a core can share its processor
-// with other guests' work that the guest cannot see; such a core shows up
-// here as slower than the others.
-std::vector<double> CoreSpeeds() {
+// The time each core takes for a fixed chain of integer steps (the best of
+// two tries). On a virtual machine a core can share its processor with other
+// guests' work that the guest cannot see, and the whole machine can slow
+// down for a while; either shows up here.
+std::vector<double> CoreTimes() {
     constexpr int kSteps = 5000000; // about 10 ms on a quick core
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     cpu_set_t before;
@@ -167,11 +172,7 @@ std::vector<double> CoreSpeeds() {
         }
     }
     sched_setaffinity(0, sizeof before, &before);
-    const double fastest = *std::min_element(best.begin(), best.end());
-    std::vector<double> speeds;
-    for (const double t : best)
-        speeds.push_back(fastest / t);
-    return speeds;
+    return best;
 }
 
 // Which runs of a pair are held to the fastest core: both halves of a
@@ -182,32 +183,34 @@ enum class Pinning {
     kBaselineOnly, // the one pass against a run that uses every core
 };
 
-// Every pair is framed by a measure of the cores' speeds: the pinned runs
-// go to the fastest core, and the pair counts as steady when the cores it
-// used (that core, or every core for a run that uses them all) ran at least
-// 90 % as fast as the fastest both before and after it.
+// Every pair is framed by a measure of the cores: the pinned runs go to the
+// fastest core of the moment, and the pair keeps the slowest time of the
+// cores it used (that core, or every core for a run that uses them all),
+// before and after it.
 Pairs RunPairs(const std::vector<std::string>& base, const std::vector<std::string>& run, int pairs,
                const std::string& destination, const std::string& err, Pinning pinning) {
     Pairs p;
     for (int i = 0; i < pairs; ++i) {
-        const std::vector<double> before = CoreSpeeds();
+        const std::vector<double> before = CoreTimes();
         const int core =
-            static_cast<int>(std::max_element(before.begin(), before.end()) - before.begin());
+            static_cast<int>(std::min_element(before.begin(), before.end()) - before.begin());
         const Timing a = RunFresh(base, destination, err, core);
         const Timing b = RunFresh(run, destination, err, pinning == Pinning::kBoth ? core : -1);
-        const std::vector<double> after = CoreSpeeds();
+        const std::vector<double> after = CoreTimes();
         if (a.wall <= 0 || b.wall <= 0) {
             p.failed = true;
             return p;
         }
         double slowest =
-            std::min(before[static_cast<size_t>(core)], after[static_cast<size_t>(core)]);
+            std::max(before[static_cast<size_t>(core)], after[static_cast<size_t>(core)]);
         if (pinning == Pinning::kBaselineOnly) {
-            slowest = std::min(*std::min_element(before.begin(), before.end()),
-                               *std::min_element(after.begin(), after.end()));
+            slowest = std::max(*std::max_element(before.begin(), before.end()),
+                               *std::max_element(after.begin(), after.end()));
         }
+        p.fastestCore = std::min({p.fastestCore, *std::min_element(before.begin(), before.end()),
+                                  *std::min_element(after.begin(), after.end())});
+        p.coreTime.push_back(slowest);
         p.ratio.push_back(a.wall / b.wall);
-        if (slowest >= 0.9) p.steadyRatio.push_back(a.wall / b.wall);
         p.cpuRatio.push_back(a.cpu > 0 && b.cpu > 0 ? a.cpu / b.cpu : 0);
         p.baseWall.push_back(a.wall);
         p.runWall.push_back(b.wall);
@@ -215,6 +218,28 @@ Pairs RunPairs(const std::vector<std::string>& base, const std::vector<std::stri
         p.maxRssKb = std::max(p.maxRssKb, b.maxRssKb);
     }
     return p;
+}
+
+// Steady pairs: the cores they used ran at least 90 % as fast as the
+// fastest core measured anywhere in the bench, before and after the pair,
+// and the pair's baseline ran at least 90 % as fast as the row's fastest
+// baseline (and, for the getc loop, as fast as the quiet speed given, if
+// any). The second test catches what a chain of integer steps does not
+// feel: a host that slows the machine's memory and system calls for a
+// while slows the getc loop more than the converter.
+void MarkSteadyPairs(std::vector<Pairs*> rows, const std::vector<double>& minimumBaselineWall) {
+    double fastest = 1e9;
+    for (const Pairs* p : rows)
+        fastest = std::min(fastest, p->fastestCore);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        Pairs* p = rows[r];
+        const double quickest = *std::min_element(p->baseWall.begin(), p->baseWall.end());
+        const double limit = std::min(quickest / 0.9, minimumBaselineWall[r]);
+        p->steadyRatio.clear();
+        for (size_t i = 0; i < p->ratio.size(); ++i)
+            if (fastest / p->coreTime[i] >= 0.9 && p->baseWall[i] <= limit)
+                p->steadyRatio.push_back(p->ratio[i]);
+    }
 }
 
 std::string LoadAverage() {
@@ -327,6 +352,7 @@ int main(int argc, char** argv) {
     long sizeMb = 16;
     long denseMb = 100;
     int pairs = 5;
+    double quietBaselineMbs = 0;
     std::string readme;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -338,9 +364,11 @@ int main(int argc, char** argv) {
             pairs = std::atoi(argv[++i]);
         else if (a == "--readme" && i + 1 < argc)
             readme = argv[++i];
+        else if (a == "--quiet-getc" && i + 1 < argc)
+            quietBaselineMbs = std::atof(argv[++i]);
         else {
             std::fprintf(stderr, "usage: bench_convert [--size MB] [--dense-size MB] [--pairs N] "
-                                 "[--readme FILE]\n");
+                                 "[--quiet-getc MB/s] [--readme FILE]\n");
             return 2;
         }
     }
@@ -420,6 +448,14 @@ int main(int argc, char** argv) {
         for (const Row& r : rows)
             failed = failed || r.p.failed;
         if (failed) break;
+        std::vector<Pairs*> all;
+        std::vector<double> baselineWallLimit;
+        for (Row& r : rows) {
+            all.push_back(&r.p);
+            const bool getcLoop = r.against == getc && quietBaselineMbs > 0;
+            baselineWallLimit.push_back(getcLoop ? r.mb / (0.9 * quietBaselineMbs) : 1e9);
+        }
+        MarkSteadyPairs(all, baselineWallLimit);
         // The getc loop's speed over every pair of the dense rows: the
         // machine's state while the goals were measured.
         std::vector<double> baseline;
@@ -438,16 +474,23 @@ int main(int argc, char** argv) {
         const bool quiet = otherShare >= 0 && otherShare < 0.05;
         const std::string loadAfter = LoadAverage();
 
-        char heading[768];
+        char quietGetcText[96] = "";
+        if (quietBaselineMbs > 0)
+            std::snprintf(quietGetcText, sizeof quietGetcText,
+                          " (its quiet speed here, given: %.0f MB/s)", quietBaselineMbs);
+        const std::string quietGetc = quietGetcText;
+        char heading[1024];
         std::snprintf(heading, sizeof heading,
                       "%d pairs run back to back (baseline, then converter; the one-pass runs "
                       "on the fastest core of the moment, the thread rows' converter on every "
-                      "core; steady: the cores used ran at 90 %% or more of the fastest's speed "
-                      "before and after the pair); load average %s before, %s after; other work "
+                      "core; steady: the cores a pair used ran at 90 %% or more of the speed of "
+                      "the fastest core seen in the bench, before and after the pair); load "
+                      "average %s before, %s after; other work "
                       "on the machine during the runs: %.1f %% of its time (%s); getc loop on "
-                      "the dense logs: median %.0f MB/s\n\n",
+                      "the dense logs: median %.0f MB/s%s\n\n",
                       pairs, loadBefore.c_str(), loadAfter.c_str(), 100 * otherShare,
-                      quiet ? "quiet" : "not quiet, or not known: goals not judged", baselineMbs);
+                      quiet ? "quiet" : "not quiet, or not known: goals not judged", baselineMbs,
+                      quietGetc.c_str());
         const std::string table = Table(rows);
         const auto judged = [quiet](const Row& row, double goal) {
             if (!quiet || row.p.steadyRatio.size() < kSteadyPairsNeeded) return "not judged";
