@@ -35,7 +35,7 @@ struct Slot {
     size_t length = 0;
     uint8_t previous = 0; // the byte before the piece
     ConvertChunk chunk;
-    bool ready = false; // converted (under the pool's lock)
+    bool converted = false; // under the run's lock
 };
 
 bool binaryFrameAt(const uint8_t* b, size_t available) {
@@ -64,96 +64,6 @@ void ConvertPiece(const ConvertSettings& s, ConvertEngine* engine, ConvertFramer
     ConvertRun_FreshFramers(slot->previous, fresh);
     ConvertRun_Chunk(s, engine, *fresh, slot->input.data(), slot->length, &slot->chunk);
 }
-
-// The workers, and the queue of pieces waiting for one. The calling thread
-// converts pieces too while the piece it is to write next is not ready, so
-// a run with N threads has N - 1 workers: no more threads than cores, and
-// no worker is pushed off its core whenever the caller wakes up to read or
-// write.
-class Pool {
-  public:
-    Pool(const ConvertSettings& s, int workers) : s_(s) {
-        for (int i = 0; i < workers; ++i)
-            workers_.emplace_back([this] { Work(); });
-    }
-
-    ~Pool() {
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : workers_)
-            t.join();
-    }
-
-    Pool(const Pool&) = delete;
-    Pool& operator=(const Pool&) = delete;
-
-    void Submit(Slot* slot) {
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            slot->ready = false;
-            queue_.push_back(slot);
-        }
-        wake_.notify_one();
-    }
-
-    // Returns when slot is converted, converting waiting pieces (slot
-    // among them, when no worker has taken it) on the calling thread with
-    // its engine in the meantime.
-    void Finish(Slot* slot, ConvertEngine* engine, ConvertFramerState* fresh) {
-        for (;;) {
-            Slot* piece = nullptr;
-            {
-                std::unique_lock<std::mutex> hold(lock_);
-                done_.wait(hold, [this, slot] { return slot->ready || !queue_.empty(); });
-                if (slot->ready) return;
-                piece = Take();
-            }
-            ConvertPiece(s_, engine, fresh, piece);
-            std::lock_guard<std::mutex> hold(lock_);
-            piece->ready = true;
-        }
-    }
-
-  private:
-    // The oldest waiting piece; the lock is held.
-    Slot* Take() {
-        Slot* slot = queue_.front();
-        queue_.pop_front();
-        return slot;
-    }
-
-    void Work() {
-        std::unique_ptr<ConvertEngine, void (*)(ConvertEngine*)> engine(ConvertEngine_New(),
-                                                                        ConvertEngine_Delete);
-        std::unique_ptr<ConvertFramerState> fresh(new ConvertFramerState);
-        for (;;) {
-            Slot* slot = nullptr;
-            {
-                std::unique_lock<std::mutex> hold(lock_);
-                wake_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
-                if (queue_.empty()) return;
-                slot = Take();
-            }
-            ConvertPiece(s_, engine.get(), fresh.get(), slot);
-            {
-                std::lock_guard<std::mutex> hold(lock_);
-                slot->ready = true;
-            }
-            done_.notify_all();
-        }
-    }
-
-    const ConvertSettings& s_;
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    std::deque<Slot*> queue_;
-    bool stopping_ = false;
-    std::vector<std::thread> workers_;
-};
 
 // Reads the input into slots: each holds the bytes carried over from the
 // cut of the one before, then as much as fits.
@@ -202,6 +112,171 @@ class Reader {
     int error_ = 0;
 };
 
+// The run: the calling thread reads pieces into free slots; every thread
+// (the caller and threads - 1 workers) converts waiting pieces, and the
+// thread that converts the next piece to write writes it, with every
+// converted piece after it. A piece's output is thus mostly written by the
+// thread that made it, from its own core's caches, and no thread is pushed
+// off its core by a reader or writer of its own.
+class ThreadedRun {
+  public:
+    ThreadedRun(const ConvertSettings& s, const ConvertStreams& io, int threads,
+                ConvertCounters* total, ConvertProgress progress, void* progressContext)
+        : s_(s), io_(io), total_(*total), progress_(progress), progressContext_(progressContext),
+          reader_(io.input), reconvertEngine_(ConvertEngine_New(), ConvertEngine_Delete),
+          carried_(new ConvertFramerState) {
+        for (int i = 0; i < threads * 2; ++i) {
+            slots_.emplace_back(new Slot);
+            // Room for a piece converted to ASCII at once, instead of
+            // growing into it piece by piece.
+            slots_.back()->chunk.output.resize(3 * g_pieceSize + 4 * (kQuillonBufferSize + 1));
+        }
+        ConvertRun_FreshFramers(0, carried_.get());
+        for (int i = 1; i < threads; ++i)
+            workers_.emplace_back([this] { Work(); });
+    }
+
+    ~ThreadedRun() {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            stopping_ = true;
+        }
+        work_.notify_all();
+        for (std::thread& t : workers_)
+            t.join();
+    }
+
+    ThreadedRun(const ThreadedRun&) = delete;
+    ThreadedRun& operator=(const ThreadedRun&) = delete;
+
+    // On the calling thread: reads, converts and writes until the input ends.
+    void Go() {
+        Converter converter;
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            while (!readEnded_ && read_ - written_ < slots_.size()) {
+                Slot* slot = slots_[read_ % slots_.size()].get();
+                hold.unlock();
+                const bool more = reader_.Fill(slot);
+                hold.lock();
+                if (!more) {
+                    readEnded_ = true;
+                    readError_ = reader_.error();
+                    break;
+                }
+                slot->converted = false;
+                waiting_.push_back(slot);
+                ++read_;
+                work_.notify_one();
+            }
+            if (readEnded_ && written_ == read_) break;
+            if (!waiting_.empty()) {
+                ConvertNext(&hold, &converter);
+                continue;
+            }
+            // Every slot is converting or waits for its turn to be written.
+            moved_.wait(hold, [this] {
+                return !waiting_.empty() || (readEnded_ && written_ == read_) ||
+                       (!readEnded_ && read_ - written_ < slots_.size());
+            });
+        }
+        total_.readError = readError_;
+    }
+
+  private:
+    // A thread's own engine and framers.
+    struct Converter {
+        std::unique_ptr<ConvertEngine, void (*)(ConvertEngine*)> engine{ConvertEngine_New(),
+                                                                        ConvertEngine_Delete};
+        std::unique_ptr<ConvertFramerState> fresh{new ConvertFramerState};
+    };
+
+    void Work() {
+        Converter converter;
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            work_.wait(hold, [this] { return stopping_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;
+            ConvertNext(&hold, &converter);
+        }
+    }
+
+    // Converts the oldest waiting piece (the lock released meanwhile), then
+    // writes what is ready.
+    void ConvertNext(std::unique_lock<std::mutex>* hold, Converter* converter) {
+        Slot* slot = waiting_.front();
+        waiting_.pop_front();
+        hold->unlock();
+        ConvertPiece(s_, converter->engine.get(), converter->fresh.get(), slot);
+        hold->lock();
+        slot->converted = true;
+        WriteReady(hold);
+    }
+
+    // Writes the converted pieces from the next one in order, unless another
+    // thread is at it (it will write this one too). After a read error
+    // nothing more is written.
+    void WriteReady(std::unique_lock<std::mutex>* hold) {
+        if (writing_) return;
+        writing_ = true;
+        while (written_ < read_) {
+            Slot* slot = slots_[written_ % slots_.size()].get();
+            if (!slot->converted) break;
+            if (readError_ == 0) {
+                hold->unlock();
+                Write(slot);
+                hold->lock();
+            }
+            ++written_;
+            moved_.notify_one();
+        }
+        writing_ = false;
+    }
+
+    // The piece was converted with fresh framers; unless the one pass would
+    // have them hunting here too, it is converted again from where they
+    // really stand. Only the writing thread is here.
+    void Write(Slot* slot) {
+        ConvertFramerState& carried = *carried_;
+        if (!ConvertRun_FramersHunting(carried)) {
+            ++g_reconverted;
+            ConvertRun_Chunk(s_, reconvertEngine_.get(), carried, slot->input.data(), slot->length,
+                             &slot->chunk);
+        }
+        ConvertRun_WriteChunk(io_, slot->chunk, total_);
+        ConvertRun_AddCounters(&total_, slot->chunk.counters);
+        carried.parser = slot->chunk.end.parser;
+        carried.nmea = slot->chunk.end.nmea;
+        if (!ConvertRun_FramersHunting(carried) && carried.parser.count > 0)
+            std::memcpy(carried.frame, slot->chunk.end.frame,
+                        static_cast<size_t>(carried.parser.count));
+        if (progress_ != nullptr) progress_(progressContext_, total_.bytesRead);
+    }
+
+    const ConvertSettings& s_;
+    const ConvertStreams& io_;
+    ConvertCounters& total_; // and the members below: the writing thread's
+    ConvertProgress progress_;
+    void* progressContext_;
+    Reader reader_; // the calling thread's
+    std::unique_ptr<ConvertEngine, void (*)(ConvertEngine*)> reconvertEngine_;
+    std::unique_ptr<ConvertFramerState>
+        carried_; // the framers at the end of the last piece written
+
+    std::vector<std::unique_ptr<Slot>> slots_;
+    std::vector<std::thread> workers_;
+    std::mutex lock_;               // guards what follows
+    std::condition_variable work_;  // a piece waits, or the run stops
+    std::condition_variable moved_; // a piece waits or was written
+    std::deque<Slot*> waiting_;
+    size_t read_ = 0;    // pieces read
+    size_t written_ = 0; // pieces written (or passed over after a read error)
+    bool readEnded_ = false;
+    int readError_ = 0;
+    bool writing_ = false;
+    bool stopping_ = false;
+};
+
 } // namespace
 
 int ConvertThreads_Count(int64_t requested) {
@@ -231,59 +306,7 @@ size_t ConvertThreads_FindCut(const uint8_t* bytes, size_t length, size_t from) 
 void ConvertThreads_Run(const ConvertSettings& s, const ConvertStreams& io, int threads,
                         ConvertCounters* counters, ConvertProgress progress,
                         void* progressContext) {
-    ConvertCounters& total = *counters;
     g_reconverted = 0;
-    std::vector<std::unique_ptr<Slot>> slots;
-    const size_t inFlight = static_cast<size_t>(threads) * 2;
-    for (size_t i = 0; i < inFlight; ++i) {
-        slots.emplace_back(new Slot);
-        // Room for a piece converted to ASCII at once, instead of growing
-        // into it piece by piece.
-        slots.back()->chunk.output.resize(3 * g_pieceSize + 4 * (kQuillonBufferSize + 1));
-    }
-    std::unique_ptr<ConvertEngine, void (*)(ConvertEngine*)> engine(ConvertEngine_New(),
-                                                                    ConvertEngine_Delete);
-    // Where the framers stood at the end of the piece last written.
-    std::unique_ptr<ConvertFramerState> carried(new ConvertFramerState);
-    std::unique_ptr<ConvertFramerState> fresh(new ConvertFramerState);
-    ConvertRun_FreshFramers(0, carried.get());
-    Reader reader(io.input);
-    Pool pool(s, threads - 1);
-    size_t read = 0;
-    size_t written = 0;
-    bool more = true;
-    for (;;) {
-        while (more && read - written < inFlight) {
-            Slot* slot = slots[read % inFlight].get();
-            more = reader.Fill(slot);
-            if (!more) break;
-            pool.Submit(slot);
-            ++read;
-        }
-        if (written == read) break;
-        Slot* slot = slots[written % inFlight].get();
-        pool.Finish(slot, engine.get(), fresh.get());
-        if (reader.error() != 0) {
-            ++written; // nothing more is written after a read error
-            continue;
-        }
-        // The piece was converted with fresh framers; unless the one pass
-        // would have them hunting here too, convert it again from where
-        // they really stand.
-        if (!ConvertRun_FramersHunting(*carried)) {
-            ++g_reconverted;
-            ConvertRun_Chunk(s, engine.get(), *carried, slot->input.data(), slot->length,
-                             &slot->chunk);
-        }
-        ConvertRun_WriteChunk(io, slot->chunk, total);
-        ConvertRun_AddCounters(&total, slot->chunk.counters);
-        carried->parser = slot->chunk.end.parser;
-        carried->nmea = slot->chunk.end.nmea;
-        if (!ConvertRun_FramersHunting(*carried) && carried->parser.count > 0)
-            std::memcpy(carried->frame, slot->chunk.end.frame,
-                        static_cast<size_t>(carried->parser.count));
-        ++written;
-        if (progress != nullptr) progress(progressContext, total.bytesRead);
-    }
-    total.readError = reader.error();
+    ThreadedRun run(s, io, threads < 1 ? 1 : threads, counters, progress, progressContext);
+    run.Go();
 }
