@@ -148,19 +148,24 @@ Timing RunFresh(const std::vector<std::string>& args, const std::string& destina
     return RunTimed(args, "/dev/null", err.c_str(), core);
 }
 
-// The time each core takes for a fixed chain of integer steps (the best of
-// two tries). On a virtual machine a core can share its processor with other
-// guests' work that the guest cannot see, and the whole machine can slow
-// down for a while; either shows up here.
+// The time each core takes for a fixed chain of integer steps (the mean of
+// three tries, so that a core slowed in bursts shows it). On a virtual
+// machine a core can share its processor with other guests' work that the
+// guest cannot see, and the whole machine can slow down for a while; either
+// shows up here.
 std::vector<double> CoreTimes() {
     constexpr int kSteps = 5000000; // about 10 ms on a quick core
+    constexpr int kTries = 3;
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     cpu_set_t before;
     sched_getaffinity(0, sizeof before, &before);
-    std::vector<double> best(static_cast<size_t>(cores), 1e9);
-    for (int round = 0; round < 2; ++round) {
+    std::vector<double> total(static_cast<size_t>(cores), 0);
+    for (int round = 0; round < kTries; ++round) {
         for (int core = 0; core < cores; ++core) {
-            if (!PinTo(core)) continue;
+            if (!PinTo(core)) {
+                total[static_cast<size_t>(core)] = 1e9;
+                continue;
+            }
             const double start = Now();
             uint64_t x = static_cast<uint64_t>(round);
             for (int i = 0; i < kSteps; ++i)
@@ -168,11 +173,13 @@ std::vector<double> CoreTimes() {
             const double took = Now() - start;
             volatile uint64_t sink = x;
             (void)sink;
-            best[static_cast<size_t>(core)] = std::min(best[static_cast<size_t>(core)], took);
+            total[static_cast<size_t>(core)] += took;
         }
     }
     sched_setaffinity(0, sizeof before, &before);
-    return best;
+    for (double& t : total)
+        t /= kTries;
+    return total;
 }
 
 // Which runs of a pair are held to the fastest core: both halves of a
