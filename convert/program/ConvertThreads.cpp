@@ -1,6 +1,6 @@
-// The threaded conversion: the calling thread reads the input piece by piece
-// and writes the converted pieces in order, converting pieces itself while
-// the next one to write is not ready; the workers convert.
+// The threaded conversion: every thread, the calling one among them, reads
+// the input piece by piece in turn, converts what it read and writes the
+// converted pieces in order.
 
 #define _FILE_OFFSET_BITS 64 // files beyond 2 GiB on the 32-bit board
 
@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -112,12 +111,12 @@ class Reader {
     int error_ = 0;
 };
 
-// The run: the calling thread reads pieces into free slots; every thread
-// (the caller and threads - 1 workers) converts waiting pieces, and the
-// thread that converts the next piece to write writes it, with every
-// converted piece after it. A piece's output is thus mostly written by the
-// thread that made it, from its own core's caches, and no thread is pushed
-// off its core by a reader or writer of its own.
+// The run: every thread, the calling one and threads - 1 workers, reads the
+// next piece into a free slot (one at a time, in order), converts it and, when
+// it is the next to write, writes it with every converted piece after it. A
+// piece is thus mostly read, converted and written on one core, from its
+// caches, and no thread is pushed off its core by a reader or writer of
+// its own.
 class ThreadedRun {
   public:
     ThreadedRun(const ConvertSettings& s, const ConvertStreams& io, int threads,
@@ -137,11 +136,6 @@ class ThreadedRun {
     }
 
     ~ThreadedRun() {
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            stopping_ = true;
-        }
-        work_.notify_all();
         for (std::thread& t : workers_)
             t.join();
     }
@@ -149,73 +143,53 @@ class ThreadedRun {
     ThreadedRun(const ThreadedRun&) = delete;
     ThreadedRun& operator=(const ThreadedRun&) = delete;
 
-    // On the calling thread: reads, converts and writes until the input ends.
+    // On the calling thread, beside the workers; returns when every piece is
+    // written.
     void Go() {
-        Converter converter;
-        std::unique_lock<std::mutex> hold(lock_);
-        for (;;) {
-            while (!readEnded_ && read_ - written_ < slots_.size()) {
-                Slot* slot = slots_[read_ % slots_.size()].get();
-                hold.unlock();
-                const bool more = reader_.Fill(slot);
-                hold.lock();
-                if (!more) {
-                    readEnded_ = true;
-                    readError_ = reader_.error();
-                    break;
-                }
-                slot->converted = false;
-                waiting_.push_back(slot);
-                ++read_;
-                work_.notify_one();
-            }
-            if (readEnded_ && written_ == read_) break;
-            if (!waiting_.empty()) {
-                ConvertNext(&hold, &converter);
-                continue;
-            }
-            // Every slot is converting or waits for its turn to be written.
-            moved_.wait(hold, [this] {
-                return !waiting_.empty() || (readEnded_ && written_ == read_) ||
-                       (!readEnded_ && read_ - written_ < slots_.size());
-            });
-        }
+        Work();
         total_.readError = readError_;
     }
 
   private:
-    // A thread's own engine and framers.
-    struct Converter {
-        std::unique_ptr<ConvertEngine, void (*)(ConvertEngine*)> engine{ConvertEngine_New(),
-                                                                        ConvertEngine_Delete};
-        std::unique_ptr<ConvertFramerState> fresh{new ConvertFramerState};
-    };
-
     void Work() {
-        Converter converter;
+        std::unique_ptr<ConvertEngine, void (*)(ConvertEngine*)> engine(ConvertEngine_New(),
+                                                                        ConvertEngine_Delete);
+        std::unique_ptr<ConvertFramerState> fresh(new ConvertFramerState);
         std::unique_lock<std::mutex> hold(lock_);
         for (;;) {
-            work_.wait(hold, [this] { return stopping_ || !waiting_.empty(); });
-            if (waiting_.empty()) return;
-            ConvertNext(&hold, &converter);
+            // Another thread reads, or every slot holds a piece not yet written.
+            changed_.wait(hold, [this] {
+                return Finished() || (!reading_ && !readEnded_ && read_ - written_ < slots_.size());
+            });
+            if (Finished()) return;
+            Slot* slot = slots_[read_ % slots_.size()].get();
+            reading_ = true;
+            hold.unlock();
+            const bool more = reader_.Fill(slot);
+            hold.lock();
+            reading_ = false;
+            if (!more) {
+                readEnded_ = true;
+                readError_ = reader_.error();
+                changed_.notify_all();
+                continue;
+            }
+            slot->converted = false;
+            ++read_;
+            changed_.notify_all(); // the next piece may be read
+            hold.unlock();
+            ConvertPiece(s_, engine.get(), fresh.get(), slot);
+            hold.lock();
+            slot->converted = true;
+            WriteReady(&hold);
         }
     }
 
-    // Converts the oldest waiting piece (the lock released meanwhile), then
-    // writes what is ready.
-    void ConvertNext(std::unique_lock<std::mutex>* hold, Converter* converter) {
-        Slot* slot = waiting_.front();
-        waiting_.pop_front();
-        hold->unlock();
-        ConvertPiece(s_, converter->engine.get(), converter->fresh.get(), slot);
-        hold->lock();
-        slot->converted = true;
-        WriteReady(hold);
-    }
+    bool Finished() const { return readEnded_ && written_ == read_; }
 
     // Writes the converted pieces from the next one in order, unless another
-    // thread is at it (it will write this one too). After a read error
-    // nothing more is written.
+    // thread is at it (it will write these too). After a read error nothing
+    // more is written.
     void WriteReady(std::unique_lock<std::mutex>* hold) {
         if (writing_) return;
         writing_ = true;
@@ -228,7 +202,7 @@ class ThreadedRun {
                 hold->lock();
             }
             ++written_;
-            moved_.notify_one();
+            changed_.notify_all(); // a slot is free
         }
         writing_ = false;
     }
@@ -255,26 +229,23 @@ class ThreadedRun {
 
     const ConvertSettings& s_;
     const ConvertStreams& io_;
-    ConvertCounters& total_; // and the members below: the writing thread's
+    ConvertCounters& total_; // these three and the three below: the writing thread's
     ConvertProgress progress_;
     void* progressContext_;
-    Reader reader_; // the calling thread's
+    Reader reader_; // the reading thread's
     std::unique_ptr<ConvertEngine, void (*)(ConvertEngine*)> reconvertEngine_;
-    std::unique_ptr<ConvertFramerState>
-        carried_; // the framers at the end of the last piece written
+    std::unique_ptr<ConvertFramerState> carried_; // framers at the end of the last piece written
 
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<std::thread> workers_;
-    std::mutex lock_;               // guards what follows
-    std::condition_variable work_;  // a piece waits, or the run stops
-    std::condition_variable moved_; // a piece waits or was written
-    std::deque<Slot*> waiting_;
-    size_t read_ = 0;    // pieces read
-    size_t written_ = 0; // pieces written (or passed over after a read error)
+    std::mutex lock_;                 // guards what follows
+    std::condition_variable changed_; // a piece was read or written, or the input ended
+    size_t read_ = 0;                 // pieces read
+    size_t written_ = 0;              // pieces written (or passed over after a read error)
+    bool reading_ = false;
     bool readEnded_ = false;
     int readError_ = 0;
     bool writing_ = false;
-    bool stopping_ = false;
 };
 
 } // namespace

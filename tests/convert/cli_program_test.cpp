@@ -534,9 +534,10 @@ TEST_F(ConvertProgram, FifoWithoutPositionConvertsAsTheFile) {
 
 // A read error in the middle of a file ends the one pass and the threaded
 // run alike: one line naming the source, no statistics, and the
-// destination as it was.  strace makes the error: a clean run shows how
-// many reads come before and after the source is opened, and the next run
-// fails every read from the middle of the source's on.
+// destination as it was.  strace makes the error: a clean run counts the
+// reads of the source (by every thread: each reads pieces in turn), and the
+// next run fails the source's reads from a quarter of that count on (strace
+// may count per thread; either way a read fails before the end).
 TEST_F(ConvertProgram, ReadErrorInTheMiddleEndsEveryRunAlike) {
     if (std::string(MARLUNE_TEST_LAUNCHER) != "") GTEST_SKIP() << "strace would trace the emulator";
     if (std::system("strace -qq -o /dev/null true >/dev/null 2>&1") != 0)
@@ -547,29 +548,24 @@ TEST_F(ConvertProgram, ReadErrorInTheMiddleEndsEveryRunAlike) {
     const std::string src = file("big.log", log);
     const std::string out = path("out");
     // The leak checker cannot stop a traced process.
-    const std::string strace =
-        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -qq ";
+    const std::string strace = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
+                               "strace -f -qq -P '" +
+                               src + "' -e trace=read ";
     for (const std::string threads : {"-j 1", "-j 2", "-j 3"}) {
         const std::string args = "-q " + threads + " " + src + " " + out;
-        const Result clean =
-            run(args, "/dev/null", strace + "-e trace=read,openat -o " + path("trace") + " ");
+        const Result clean = run(args, "/dev/null", strace + "-o " + path("trace") + " ");
         ASSERT_EQ(clean.status, 0) << threads << "\n" << clean.err;
-        size_t before = 0, after = 0;
-        bool opened = false;
+        size_t reads = 0;
         std::istringstream trace(readFile(path("trace")));
-        for (std::string line; std::getline(trace, line);) {
-            if (line.find("openat(") != std::string::npos && line.find(src) != std::string::npos)
-                opened = true;
-            if (line.compare(0, 5, "read(") == 0) ++(opened ? after : before);
-        }
-        ASSERT_TRUE(opened) << threads;
-        ASSERT_GE(after, 8u) << threads; // several reads of the source
+        for (std::string line; std::getline(trace, line);)
+            if (line.find("read(") != std::string::npos) ++reads;
+        ASSERT_GE(reads, 8u) << threads; // several reads of the source
         std::remove(path("trace").c_str());
 
         writeFile(out, "earlier output\n");
         const Result r = run(args, "/dev/null",
-                             strace + "-o /dev/null -e trace=read -e inject=read:error=EIO:when=" +
-                                 std::to_string(before + after / 2) + "+ ");
+                             strace + "-o /dev/null -e inject=read:error=EIO:when=" +
+                                 std::to_string(reads / 4 + 1) + "+ ");
         EXPECT_EQ(r.status, -401 & 0xFF) << threads;
         EXPECT_EQ(r.err, "Could not read '" + src + "': Input/output error\n") << threads;
         EXPECT_EQ(r.out, "") << threads;
