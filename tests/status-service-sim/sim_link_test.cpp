@@ -268,9 +268,12 @@ TEST_F(SimLinkTest, DemoSendsDataFilesAndStatus) {
     Spawn("");
     ::testing::internal::CaptureStdout();
     Connect();
+    // The compatibility's name is derived when @uhfconfig arrives, after the
+    // data files: a snapshot between the two has the tables but no name yet.
     bool loaded = SnapshotUntil([](const DisplayState& s) {
         return s.mountPointCount == 12 && s.uhfCompatCount == 6 && s.uhfChannelCount == 6 &&
-               std::strcmp(s.systemInfo, "Marlune receiver unit") == 0;
+               std::strcmp(s.systemInfo, "Marlune receiver unit") == 0 &&
+               s.uhfCompatName[0] != '\0';
     });
     StatusLink_Stop();
     std::string printed = ::testing::internal::GetCapturedStdout();
