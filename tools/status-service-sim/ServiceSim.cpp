@@ -425,6 +425,10 @@ void ServiceSim::ReadKeysFromStdin() {
     }
 }
 
+void ServiceSim::StopWritingData() {
+    dataLock_.lock(); // never given back: nothing writes the files after this
+}
+
 bool ServiceSim::Control(const std::string& line, std::string* error) {
     Scenario directives;
     if (!Scenario_Parse(line, &directives, error)) return false;

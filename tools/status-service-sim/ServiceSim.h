@@ -73,6 +73,10 @@ class ServiceSim {
     // refused.  False, with *error set, when nothing was played.
     bool Control(const std::string& line, std::string* error);
 
+    // Waits for a data file being written and keeps any more from being
+    // written: the program is ending and its data folder is about to go.
+    void StopWritingData();
+
   private:
     SimOptions options_;
     Scenario scenario_;

@@ -9,6 +9,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,10 @@ bool ReadFile(const std::string& path, std::string* text) {
 // The data folder this program made, removed on every way out.
 std::string madeFolder;
 
+// The running service, once there is one: its data files must stop being
+// written before a signal's thread removes the folder.
+std::atomic<ServiceSim*> runningSim{nullptr};
+
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
     std::remove(path);
     return 0;
@@ -71,6 +76,7 @@ void RemoveMadeFolder() {
 void WaitForSignal(sigset_t signals) {
     int signal = 0;
     sigwait(&signals, &signal);
+    if (ServiceSim* sim = runningSim.load()) sim->StopWritingData();
     RemoveMadeFolder();
     std::signal(signal, SIG_DFL);
     pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
@@ -183,6 +189,7 @@ int main(int argc, char** argv) {
     // Never destroyed: the key thread may still sit in a read of standard
     // input, so the process ends here without unwinding.
     auto* sim = new ServiceSim(options, scenario);
+    runningSim = sim;
     int status = sim->Run();
     RemoveMadeFolder();
     std::cout.flush();
