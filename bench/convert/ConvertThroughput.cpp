@@ -62,6 +62,12 @@ bool PinTo(int core) {
     return sched_setaffinity(0, sizeof set, &set) == 0;
 }
 
+// User and system time of a resource usage, in seconds.
+double ProcessorSeconds(const struct rusage& usage) {
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 // Runs a program with its standard output and error sent to the given files.
 // A core given (0 and up), the program runs on that core only.
 //
@@ -104,8 +110,7 @@ Timing RunTimed(const std::vector<std::string>& args, const char* stdoutPath,
         return t;
     }
     t.wall = elapsed;
-    t.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    t.cpu = ProcessorSeconds(usage);
     t.maxRssKb = usage.ru_maxrss;
     return t;
 }
@@ -273,8 +278,7 @@ double MachineBusySeconds() {
 double RusageSeconds(int who) {
     struct rusage usage {};
     getrusage(who, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    return ProcessorSeconds(usage);
 }
 
 // What the machine did besides this bench and its runs: the busy time of

@@ -1,9 +1,9 @@
 // A conversion spread over several threads.  The input is cut into pieces
-// at points where a frame seems to begin; each worker converts a piece on
+// at points where a frame seems to begin; each thread converts a piece on
 // its own into memory, with fresh framers, and the pieces are written in
 // their order.  Before a piece is written, the framers at the end of the
 // piece before it are checked: when they were in the middle of a frame the
-// guess was wrong, and the piece is converted again, on the calling thread,
+// guess was wrong, and the piece is converted again, by the writing thread,
 // from exactly that state.  Output, messages and statistics are therefore
 // those of the one pass, whatever the cuts.
 #pragma once
